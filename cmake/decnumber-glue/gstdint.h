@@ -1,0 +1,2 @@
+/* decNumber's portable integer header: the C99 one does. */
+#include <stdint.h>

@@ -1,0 +1,75 @@
+# decNumber, built from source as a static, position-independent library.
+#
+# By default the sources come from the GCC source tarball that Debian's
+# gcc-12-source package installs (its libdecnumber folder, densely packed
+# decimal modules only); they are extracted into the build tree at configure
+# time and never kept in the repository. NUMVALE_DECNUMBER_SOURCE_DIR points
+# the build at another decNumber source folder instead: either that layout
+# (decimal128.c under dpd/) or IBM's flat distribution.
+
+set(NUMVALE_DECNUMBER_SOURCE_DIR "" CACHE PATH
+    "decNumber source folder (empty: extract libdecnumber from the GCC source tarball)")
+set(NUMVALE_GCC_SOURCE_TARBALL "" CACHE FILEPATH
+    "GCC source tarball to take decNumber from (empty: search /usr/src/gcc-*)")
+
+if(NUMVALE_DECNUMBER_SOURCE_DIR)
+  set(_dn_dir "${NUMVALE_DECNUMBER_SOURCE_DIR}")
+else()
+  set(_dn_tarball "${NUMVALE_GCC_SOURCE_TARBALL}")
+  if(NOT _dn_tarball)
+    file(GLOB _dn_candidates /usr/src/gcc-*/gcc-*.tar.xz)
+    list(FILTER _dn_candidates EXCLUDE REGEX "gm2-")
+    list(SORT _dn_candidates)
+    list(POP_BACK _dn_candidates _dn_tarball)
+  endif()
+  if(NOT _dn_tarball OR NOT EXISTS "${_dn_tarball}")
+    message(FATAL_ERROR
+      "decNumber sources not found: install Debian's gcc-12-source package "
+      "(scripts/install-deps does), or set NUMVALE_DECNUMBER_SOURCE_DIR.")
+  endif()
+  set(_dn_extract "${CMAKE_BINARY_DIR}/_deps/decnumber")
+  set(_dn_stamp "${_dn_extract}/extracted-from.txt")
+  set(_dn_previous "")
+  if(EXISTS "${_dn_stamp}")
+    file(READ "${_dn_stamp}" _dn_previous)
+  endif()
+  if(NOT _dn_previous STREQUAL _dn_tarball)
+    message(STATUS "Extracting decNumber from ${_dn_tarball}")
+    file(REMOVE_RECURSE "${_dn_extract}")
+    file(ARCHIVE_EXTRACT INPUT "${_dn_tarball}" DESTINATION "${_dn_extract}"
+         PATTERNS "*/libdecnumber/*")
+    file(WRITE "${_dn_stamp}" "${_dn_tarball}")
+  endif()
+  file(GLOB _dn_dir LIST_DIRECTORIES true "${_dn_extract}/*/libdecnumber")
+endif()
+
+if(EXISTS "${_dn_dir}/dpd/decimal128.c")
+  set(_dn_dpd_dir "${_dn_dir}/dpd")
+elseif(EXISTS "${_dn_dir}/decimal128.c")
+  set(_dn_dpd_dir "${_dn_dir}")
+else()
+  message(FATAL_ERROR "no decNumber sources in '${_dn_dir}'")
+endif()
+message(STATUS "decNumber sources: ${_dn_dir}")
+
+add_library(decnumber STATIC
+  "${_dn_dir}/decContext.c"
+  "${_dn_dir}/decNumber.c"
+  "${_dn_dpd_dir}/decimal64.c"
+  "${_dn_dpd_dir}/decimal128.c")
+# The glue folder comes first so that its config.h is the one found.
+target_include_directories(decnumber SYSTEM PUBLIC
+  "${CMAKE_CURRENT_LIST_DIR}/decnumber-glue" "${_dn_dir}" "${_dn_dpd_dir}")
+# The configuration is part of the library's interface: it fixes the status
+# word's bits and the records' byte order. DECNUMDIGITS is set by each
+# source before it includes decNumber.h, not here.
+target_compile_definitions(decnumber PUBLIC
+  DECDPUN=3 DECEXTFLAG=1 DECSUBSET=0 DECLITEND=1)
+set_target_properties(decnumber PROPERTIES
+  POSITION_INDEPENDENT_CODE ON
+  C_VISIBILITY_PRESET hidden
+  C_STANDARD 99)
+# decNumberFromString accumulates long exponents in signed int arithmetic
+# that can overflow before its own range check runs; -fwrapv makes that
+# wrap as the code expects instead of being undefined behaviour.
+target_compile_options(decnumber PRIVATE -fwrapv -w)

@@ -1,0 +1,63 @@
+// Making and printing Decfloat34 records.
+#include "decimal/context.h"
+
+using numvale::decimal::Decimal128Context;
+using numvale::decimal::LoadDecimal128;
+using numvale::decimal::LoadDecimal64;
+using numvale::decimal::StoreDecimal128;
+
+extern "C" {
+
+Decfloat34* NUMVALE_CALL Decfloat34Zero(Decfloat34* result) {
+  decContext context = Decimal128Context();
+  decNumber zero;
+  decNumberZero(&zero);
+  decimal128 encoded;
+  decimal128FromNumber(&encoded, &zero, &context);
+  StoreDecimal128(result, encoded);
+  return result;
+}
+
+Decfloat34* NUMVALE_CALL Decfloat34FromUInt32(Decfloat34* result,
+                                            uint32_t value) {
+  decContext context = Decimal128Context();
+  decNumber number;
+  decNumberFromUInt32(&number, value);
+  decimal128 encoded;
+  decimal128FromNumber(&encoded, &number, &context);
+  StoreDecimal128(result, encoded);
+  return result;
+}
+
+uint32_t NUMVALE_CALL Decfloat34FromString(Decfloat34* result,
+                                           const char* text) {
+  decContext context = Decimal128Context();
+  decNumber number;
+  decNumberFromString(&number, text, &context);
+  decimal128 encoded;
+  decimal128FromNumber(&encoded, &number, &context);
+  StoreDecimal128(result, encoded);
+  return context.status;
+}
+
+int32_t NUMVALE_CALL Decfloat34ToString(const Decfloat34* value, char* text) {
+  const decimal128 encoded = LoadDecimal128(value);
+  decimal128ToString(&encoded, text);
+  return static_cast<int32_t>(std::strlen(text));
+}
+
+int32_t NUMVALE_CALL Decfloat16ToDecfloat34(Decfloat34* result,
+                                            const Decfloat16* value) {
+  const decimal64 narrow = LoadDecimal64(value);
+  decNumber number;
+  decimal64ToNumber(&narrow, &number);
+  // Every decimal64 value fits decimal128 exactly, so this raises nothing;
+  // re-encoding is also what makes non-canonical input come out canonical.
+  decContext context = Decimal128Context();
+  decimal128 wide;
+  decimal128FromNumber(&wide, &number, &context);
+  StoreDecimal128(result, wide);
+  return 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,83 @@
+// Small helpers shared by the test programs: records to and from text and
+// hexadecimal, through the library's own exports where that is natural.
+#ifndef NUMVALE_TESTS_SUPPORT_H_
+#define NUMVALE_TESTS_SUPPORT_H_
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "numvale.h"
+
+namespace numvale::test {
+
+// Bytes 0 .. n-1 as two-digit hexadecimal numbers separated by spaces,
+// the way record examples are written: "01 00 ... 08 22".
+template <typename Record>
+std::string Hex(const Record& record) {
+  std::string out;
+  char byte[4];
+  for (size_t i = 0; i < sizeof record.bytes; ++i) {
+    std::snprintf(byte, sizeof byte, i ? " %02X" : "%02X", record.bytes[i]);
+    out += byte;
+  }
+  return out;
+}
+
+// The inverse of Hex; spaces are optional.
+template <typename Record>
+Record FromHex(const char* hex) {
+  Record record{};
+  size_t i = 0;
+  for (const char* p = hex; *p && i < sizeof record.bytes;) {
+    if (*p == ' ') {
+      ++p;
+      continue;
+    }
+    unsigned value = 0;
+    std::sscanf(p, "%2x", &value);
+    record.bytes[i++] = static_cast<uint8_t>(value);
+    p += 2;
+  }
+  return record;
+}
+
+// A record from its 128- or 64-bit integer image, high word first.
+inline Decfloat34 Decfloat34Bits(uint64_t high, uint64_t low) {
+  Decfloat34 record;
+  for (int i = 0; i < 8; ++i) {
+    record.bytes[i] = static_cast<uint8_t>(low >> (8 * i));
+    record.bytes[8 + i] = static_cast<uint8_t>(high >> (8 * i));
+  }
+  return record;
+}
+
+inline Decfloat16 Decfloat16Bits(uint64_t bits) {
+  Decfloat16 record;
+  for (int i = 0; i < 8; ++i) {
+    record.bytes[i] = static_cast<uint8_t>(bits >> (8 * i));
+  }
+  return record;
+}
+
+inline Decfloat34 Dec(const char* text) {
+  Decfloat34 record;
+  Decfloat34FromString(&record, text);
+  return record;
+}
+
+inline std::string ToText(const Decfloat34& record) {
+  char text[NUMVALE_DECIMAL_TEXT_SIZE];
+  Decfloat34ToString(&record, text);
+  return text;
+}
+
+template <typename Record>
+bool SameBytes(const Record& a, const Record& b) {
+  return std::memcmp(a.bytes, b.bytes, sizeof a.bytes) == 0;
+}
+
+}  // namespace numvale::test
+
+#endif  // NUMVALE_TESTS_SUPPORT_H_
