@@ -9,7 +9,8 @@ through the library and compares records as bytes, texts as text and
 statuses as integers.
 
   oracle.py vectors --out DIR [--cases N] [--seed S]   one file per export
-  oracle.py stream EXPORT [--cases N] [--seed S]       cases on stdout
+  oracle.py stream EXPORT [--cases N] [--seed S] [--jobs J]   cases on stdout
+  oracle.py exports                                    the exports' names
 
 Line format, fields separated by one space, first the export's name:
   Decfloat34FromString TEXT RECORD STATUS
@@ -34,6 +35,7 @@ follows the library's documented behaviour (see README.md):
 
 import argparse
 import decimal
+import multiprocessing
 import os
 import random
 import re
@@ -561,33 +563,50 @@ CASES = {
 }
 
 
-def write_cases(name, count, seed, out):
-    # Each export draws from its own stream, so adding an export or a case
-    # to one does not change the others' cases.
-    rng = random.Random(f"{seed}:{name}")
+CHUNK = 10000  # cases drawn from one random stream
+
+
+def chunk(job):
+    """The lines of one chunk of an export's cases."""
+    name, seed, index, count = job
+    # Each export and chunk draws from its own stream, so the cases do not
+    # depend on how many processes make them, and adding cases to one
+    # export does not change another's.
+    rng = random.Random(f"{seed}:{name}:{index}")
     make = CASES[name]
-    lines = []
-    for _ in range(count):
-        lines.append(name + " " + " ".join(make(rng)) + "\n")
-        if len(lines) == 1000:
-            out.write("".join(lines))
-            lines.clear()
-    out.write("".join(lines))
+    return "".join(name + " " + " ".join(make(rng)) + "\n" for _ in range(count))
+
+
+def write_cases(name, count, seed, out, jobs=1):
+    work = [(name, seed, i, min(CHUNK, count - i * CHUNK))
+            for i in range((count + CHUNK - 1) // CHUNK)]
+    if jobs <= 1:
+        for job in work:
+            out.write(chunk(job))
+        return
+    with multiprocessing.Pool(jobs) as pool:
+        for lines in pool.imap(chunk, work):
+            out.write(lines)
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     sub = parser.add_subparsers(dest="mode", required=True)
+    sub.add_parser("exports", help="list the exports that have cases")
     vectors = sub.add_parser("vectors", help="write one vector file per export")
     vectors.add_argument("--out", required=True)
     stream = sub.add_parser("stream", help="write one export's cases to stdout")
     stream.add_argument("export", choices=sorted(CASES))
+    stream.add_argument("--jobs", type=int, default=1,
+                        help="processes that make cases (the cases stay the same)")
     for p in (vectors, stream):
         p.add_argument("--cases", type=int, default=3000)
         p.add_argument("--seed", type=int, default=1)
     args = parser.parse_args()
 
-    if args.mode == "vectors":
+    if args.mode == "exports":
+        print("\n".join(CASES))
+    elif args.mode == "vectors":
         os.makedirs(args.out, exist_ok=True)
         for name in CASES:
             path = os.path.join(args.out, name + ".txt")
@@ -596,9 +615,10 @@ def main():
             os.replace(path + ".tmp", path)
     else:
         try:
-            write_cases(args.export, args.cases, args.seed, sys.stdout)
+            write_cases(args.export, args.cases, args.seed, sys.stdout, args.jobs)
             sys.stdout.flush()
         except BrokenPipeError:
+            # The reader stopped early; say nothing more.
             os.dup2(os.open(os.devnull, os.O_WRONLY), sys.stdout.fileno())
             sys.exit(1)
 
