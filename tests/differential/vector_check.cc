@@ -87,8 +87,8 @@ std::string CheckFromString(const Fields& f) {
   std::string text;
   Decfloat34 expected;
   long status = 0;
-  if (f.size() != 4 || !ReadText(f[1], &text) ||
-      !ReadRecord(f[2], &expected) || !ReadInteger(f[3], 16, &status)) {
+  if (f.size() != 4 || !ReadText(f[1], &text) || !ReadRecord(f[2], &expected) ||
+      !ReadInteger(f[3], 16, &status)) {
     return "malformed case";
   }
   Decfloat34 result;
@@ -108,7 +108,8 @@ std::string CheckFromString(const Fields& f) {
 std::string CheckToString(const Fields& f) {
   Decfloat34 value;
   std::string expected;
-  if (f.size() != 3 || !ReadRecord(f[1], &value) || !ReadText(f[2], &expected)) {
+  if (f.size() != 3 || !ReadRecord(f[1], &value) ||
+      !ReadText(f[2], &expected)) {
     return "malformed case";
   }
   char text[NUMVALE_DECIMAL_TEXT_SIZE];
@@ -144,8 +145,7 @@ std::string CheckOrder(int32_t got, const std::string& field) {
   return "";
 }
 
-template <typename Record,
-          int32_t (*kCompare)(const Record*, const Record*)>
+template <typename Record, int32_t (*kCompare)(const Record*, const Record*)>
 std::string CheckRecordCompare(const Fields& f) {
   Record a, b;
   if (f.size() != 4 || !ReadRecord(f[1], &a) || !ReadRecord(f[2], &b)) {

@@ -10,7 +10,7 @@ namespace numvale::differential {
 struct Verdict {
   std::string export_name;  // the line's first field
   bool agrees = false;
-  std::string difference;   // what the library did instead, when it differs
+  std::string difference;  // what the library did instead, when it differs
 };
 
 // Runs the case on `line` (without its newline). A line that cannot be

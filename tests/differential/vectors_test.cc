@@ -1,10 +1,10 @@
 // Quick mode of the differential test: the vector files that oracle.py
 // writes at build time (a few thousand cases per export), replayed through
 // the library natively and under Wine.
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "differential/vector_check.h"
 
@@ -34,15 +34,16 @@ TEST_P(VectorFileTest, LibraryAgreesWithOracle) {
   EXPECT_EQ(differences, 0) << "of " << cases << " cases in " << path;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Exports, VectorFileTest,
-    testing::Values("Decfloat34FromString", "Decfloat34ToString",
-                    "Decfloat34Add", "Decfloat34Div", "Decfloat34Compare",
-                    "DecimalAdd", "DecimalCompare", "Decimal64Compare",
-                    "Decfloat16ToDecfloat34"),
-    [](const testing::TestParamInfo<const char*>& param) {
-      return std::string(param.param);
-    });
+INSTANTIATE_TEST_SUITE_P(Exports, VectorFileTest,
+                         testing::Values("Decfloat34FromString",
+                                         "Decfloat34ToString", "Decfloat34Add",
+                                         "Decfloat34Div", "Decfloat34Compare",
+                                         "DecimalAdd", "DecimalCompare",
+                                         "Decimal64Compare",
+                                         "Decfloat16ToDecfloat34"),
+                         [](const testing::TestParamInfo<const char*>& param) {
+                           return std::string(param.param);
+                         });
 
 }  // namespace
 }  // namespace numvale::differential

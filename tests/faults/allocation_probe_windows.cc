@@ -68,7 +68,8 @@ bool Redirect(HMODULE module, const char* name, Function replacement,
               Function* original) {
   auto* base = reinterpret_cast<BYTE*>(module);
   const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  const auto* nt =
+      reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
   const IMAGE_DATA_DIRECTORY& imports =
       nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
   if (imports.VirtualAddress == 0) return false;
@@ -76,12 +77,13 @@ bool Redirect(HMODULE module, const char* name, Function replacement,
            base + imports.VirtualAddress);
        dll->Name != 0; ++dll) {
     if (dll->OriginalFirstThunk == 0) continue;  // no names to go by
-    auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + dll->OriginalFirstThunk);
+    auto* names =
+        reinterpret_cast<IMAGE_THUNK_DATA*>(base + dll->OriginalFirstThunk);
     auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + dll->FirstThunk);
     for (; names->u1.AddressOfData != 0; ++names, ++slots) {
       if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
-      const auto* import =
-          reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+      const auto* import = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(
+          base + names->u1.AddressOfData);
       if (std::strcmp(reinterpret_cast<const char*>(import->Name), name) != 0) {
         continue;
       }
@@ -90,8 +92,8 @@ bool Redirect(HMODULE module, const char* name, Function replacement,
                      PAGE_READWRITE, &protection);
       *original = reinterpret_cast<Function>(slots->u1.Function);
       slots->u1.Function = reinterpret_cast<ULONG_PTR>(replacement);
-      VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function,
-                     protection, &protection);
+      VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, protection,
+                     &protection);
       return true;
     }
   }

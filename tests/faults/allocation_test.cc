@@ -2,6 +2,8 @@
 // texts, divisors of 34 significant digits), refusing any one allocation
 // gives the documented NaN outcome, and nothing leaks or crashes; every
 // other export takes no heap memory at all.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -10,8 +12,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "faults/allocation_probe.h"
 #include "support.h"
@@ -71,7 +71,8 @@ const std::string kQuietNan = "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 7C";
 const std::string kDigits100 = std::string(10, '1') + std::string(90, '7');
 const std::string kLongFraction =
     "-0." + std::string(120, '3') + "5" + std::string(30, '0') + "E-6100";
-const std::string kLongTie = "9" + std::string(33, '4') + "5" + std::string(185, '0');
+const std::string kLongTie =
+    "9" + std::string(33, '4') + "5" + std::string(185, '0');
 const char kDivisor34[] = "1234567890123456789012345678901234";
 
 struct HeapCase {
@@ -97,7 +98,8 @@ TEST_P(HeapPathTest, RefusedAllocationGivesNanAndLeaksNothing) {
     const std::string seen = c.call(refuse, &refused_use);
     EXPECT_EQ(refused_use.refused, 1) << "allocation " << refuse;
     EXPECT_EQ(seen, c.refused) << "allocation " << refuse << " refused";
-    EXPECT_EQ(refused_use.outstanding, 0) << "allocation " << refuse << " refused";
+    EXPECT_EQ(refused_use.outstanding, 0)
+        << "allocation " << refuse << " refused";
   }
 }
 
@@ -106,29 +108,52 @@ const std::string kRefusedText = kQuietNan + " status 00000010";
 INSTANTIATE_TEST_SUITE_P(
     Exports, HeapPathTest,
     testing::Values(
-        HeapCase{"FromString100Digits", [](int r, HeapUse* u) { return FromString(kDigits100, r, u); },
+        HeapCase{"FromString100Digits",
+                 [](int r, HeapUse* u) { return FromString(kDigits100, r, u); },
                  kRefusedText},
-        HeapCase{"FromStringLongFraction", [](int r, HeapUse* u) { return FromString(kLongFraction, r, u); },
+        HeapCase{
+            "FromStringLongFraction",
+            [](int r, HeapUse* u) { return FromString(kLongFraction, r, u); },
+            kRefusedText},
+        HeapCase{"FromStringLongTie",
+                 [](int r, HeapUse* u) { return FromString(kLongTie, r, u); },
                  kRefusedText},
-        HeapCase{"FromStringLongTie", [](int r, HeapUse* u) { return FromString(kLongTie, r, u); },
-                 kRefusedText},
-        HeapCase{"DecimalAddLongLeft", [](int r, HeapUse* u) { return Add(kDigits100, "1", r, u); }, "NaN"},
+        HeapCase{"DecimalAddLongLeft",
+                 [](int r, HeapUse* u) { return Add(kDigits100, "1", r, u); },
+                 "NaN"},
         HeapCase{"DecimalAddLongFraction",
-                 [](int r, HeapUse* u) { return Add(kLongFraction, "-2.5E-6100", r, u); }, "NaN"},
-        HeapCase{"DecimalCompareLongLeft", [](int r, HeapUse* u) { return Compare(kDigits100, "1", r, u); },
-                 "0"},
-        HeapCase{"DecimalCompareLongRight",
-                 [](int r, HeapUse* u) { return Compare("-1", kLongTie, r, u); }, "0"},
+                 [](int r, HeapUse* u) {
+                   return Add(kLongFraction, "-2.5E-6100", r, u);
+                 },
+                 "NaN"},
+        HeapCase{
+            "DecimalCompareLongLeft",
+            [](int r, HeapUse* u) { return Compare(kDigits100, "1", r, u); },
+            "0"},
+        HeapCase{
+            "DecimalCompareLongRight",
+            [](int r, HeapUse* u) { return Compare("-1", kLongTie, r, u); },
+            "0"},
         HeapCase{"DecimalCompareBothLong",
-                 [](int r, HeapUse* u) { return Compare(kLongTie, kDigits100, r, u); }, "0"},
-        HeapCase{"DivideOneBy34Digits", [](int r, HeapUse* u) { return Divide("1", kDivisor34, r, u); },
-                 kQuietNan},
+                 [](int r, HeapUse* u) {
+                   return Compare(kLongTie, kDigits100, r, u);
+                 },
+                 "0"},
+        HeapCase{
+            "DivideOneBy34Digits",
+            [](int r, HeapUse* u) { return Divide("1", kDivisor34, r, u); },
+            kQuietNan},
         HeapCase{"Divide34DigitsBy34Digits",
-                 [](int r, HeapUse* u) { return Divide("-9.999999999999999999999999999999999E+6144",
-                                    "-1.000000000000000000000000000000001", r, u); },
+                 [](int r, HeapUse* u) {
+                   return Divide("-9.999999999999999999999999999999999E+6144",
+                                 "-1.000000000000000000000000000000001", r, u);
+                 },
                  kQuietNan},
         HeapCase{"DivideTinyBy34Digits",
-                 [](int r, HeapUse* u) { return Divide("7E-6176", kDivisor34, r, u); }, kQuietNan}),
+                 [](int r, HeapUse* u) {
+                   return Divide("7E-6176", kDivisor34, r, u);
+                 },
+                 kQuietNan}),
     [](const testing::TestParamInfo<HeapCase>& param) {
       return std::string(param.param.name);
     });
@@ -147,10 +172,13 @@ std::vector<Decfloat34> Operands() {
        {"0", "-0E-6176", "0E+6111", "1", "9999999999999999999999999999999999",
         "-9.999999999999999999999999999999999E+6144",
         "1.000000000000000000000000000000001E-6143", "1E-6176",
-        "-5000000000000000000000000000000000E+40", "4.999999999999999999999999999999999",
-        "Infinity", "-Infinity", "NaN123456789012345678901234567890123",
-        "-sNaN999999999999999999999999999999999", "1234567890123456789012345678901234E-35",
-        "1234567890123456789012345678901234E-69", "1234567890123456789012345678901234E+3000"}) {
+        "-5000000000000000000000000000000000E+40",
+        "4.999999999999999999999999999999999", "Infinity", "-Infinity",
+        "NaN123456789012345678901234567890123",
+        "-sNaN999999999999999999999999999999999",
+        "1234567890123456789012345678901234E-35",
+        "1234567890123456789012345678901234E-69",
+        "1234567890123456789012345678901234E+3000"}) {
     records.push_back(Dec(text));
   }
   std::mt19937_64 bits(20240601);
@@ -185,42 +213,42 @@ Decfloat16 Narrow(const Decfloat34& record) {
 
 INSTANTIATE_TEST_SUITE_P(
     Exports, NoHeapTest,
-    testing::Values(
-        NoHeapCase{"Decfloat34Add",
-                   [](const Decfloat34& a, const Decfloat34& b) {
-                     Decfloat34 sum = a;
-                     Decfloat34Add(&sum, &b);
-                   }},
-        NoHeapCase{"Decfloat34Compare",
-                   [](const Decfloat34& a, const Decfloat34& b) {
-                     Decfloat34Compare(&a, &b);
-                   }},
-        NoHeapCase{"Decfloat34ToStringAndBack",
-                   [](const Decfloat34& a, const Decfloat34&) {
-                     char text[NUMVALE_DECIMAL_TEXT_SIZE];
-                     Decfloat34ToString(&a, text);
-                     Decfloat34 back;
-                     Decfloat34FromString(&back, text);
-                   }},
-        NoHeapCase{"Decfloat16ToDecfloat34",
-                   [](const Decfloat34& a, const Decfloat34&) {
-                     const Decfloat16 narrow = Narrow(a);
-                     Decfloat34 wide;
-                     Decfloat16ToDecfloat34(&wide, &narrow);
-                   }},
-        NoHeapCase{"Decimal64Compare",
-                   [](const Decfloat34& a, const Decfloat34& b) {
-                     const Decimal64 left = Narrow(a), right = Narrow(b);
-                     Decimal64Compare(&left, &right);
-                   }},
-        NoHeapCase{"Decfloat34ZeroAndFromUInt32",
-                   [](const Decfloat34& a, const Decfloat34&) {
-                     Decfloat34 out;
-                     Decfloat34Zero(&out);
-                     uint32_t value;
-                     std::memcpy(&value, a.bytes, sizeof value);
-                     Decfloat34FromUInt32(&out, value);
-                   }}),
+    testing::Values(NoHeapCase{"Decfloat34Add",
+                               [](const Decfloat34& a, const Decfloat34& b) {
+                                 Decfloat34 sum = a;
+                                 Decfloat34Add(&sum, &b);
+                               }},
+                    NoHeapCase{"Decfloat34Compare",
+                               [](const Decfloat34& a, const Decfloat34& b) {
+                                 Decfloat34Compare(&a, &b);
+                               }},
+                    NoHeapCase{"Decfloat34ToStringAndBack",
+                               [](const Decfloat34& a, const Decfloat34&) {
+                                 char text[NUMVALE_DECIMAL_TEXT_SIZE];
+                                 Decfloat34ToString(&a, text);
+                                 Decfloat34 back;
+                                 Decfloat34FromString(&back, text);
+                               }},
+                    NoHeapCase{"Decfloat16ToDecfloat34",
+                               [](const Decfloat34& a, const Decfloat34&) {
+                                 const Decfloat16 narrow = Narrow(a);
+                                 Decfloat34 wide;
+                                 Decfloat16ToDecfloat34(&wide, &narrow);
+                               }},
+                    NoHeapCase{"Decimal64Compare",
+                               [](const Decfloat34& a, const Decfloat34& b) {
+                                 const Decimal64 left = Narrow(a),
+                                                 right = Narrow(b);
+                                 Decimal64Compare(&left, &right);
+                               }},
+                    NoHeapCase{"Decfloat34ZeroAndFromUInt32",
+                               [](const Decfloat34& a, const Decfloat34&) {
+                                 Decfloat34 out;
+                                 Decfloat34Zero(&out);
+                                 uint32_t value;
+                                 std::memcpy(&value, a.bytes, sizeof value);
+                                 Decfloat34FromUInt32(&out, value);
+                               }}),
     [](const testing::TestParamInfo<NoHeapCase>& param) {
       return std::string(param.param.name);
     });

@@ -1,12 +1,12 @@
 // Every export writes its output record or buffer and nothing else: the
 // operands sit at odd offsets inside a pattern-filled arena, and after the
 // call every byte outside the output is as it was.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "support.h"
 
@@ -44,7 +44,8 @@ class Arena {
 
   // The offsets outside [output, output + size) whose bytes changed.
   std::string ChangedOutside(const void* output, size_t size) const {
-    const size_t begin = static_cast<size_t>(static_cast<const uint8_t*>(output) - bytes_);
+    const size_t begin =
+        static_cast<size_t>(static_cast<const uint8_t*>(output) - bytes_);
     std::string changed;
     for (size_t i = 0; i < sizeof bytes_; ++i) {
       if ((i < begin || i >= begin + size) && bytes_[i] != before_[i]) {
@@ -143,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                   }},
         GuardCase{"Decfloat34Add",
                   [](Arena& arena) {
-                    auto* a = arena.Put(17, Dec("9999999999999999999999999999999999"));
+                    auto* a = arena.Put(
+                        17, Dec("9999999999999999999999999999999999"));
                     const auto* b = arena.Put(37, Dec("0.5"));
                     arena.Snapshot();
                     Decfloat34Add(a, b);
@@ -159,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
         GuardCase{"Decfloat34Div",
                   [](Arena& arena) {
                     auto* a = arena.Put(21, Dec("2"));
-                    const auto* b = arena.Put(43, Dec("1234567890123456789012345678901234"));
+                    const auto* b = arena.Put(
+                        43, Dec("1234567890123456789012345678901234"));
                     arena.Snapshot();
                     Decfloat34Div(a, b);
                     return Output{a, sizeof *a};
@@ -175,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
         GuardCase{"DecimalAddLongLeft",
                   [](Arena& arena) {
                     const char* left = arena.PutText(1, kLongText);
-                    char* right = arena.PutText(201, "-1.234567890123456789012345678901234E-6143");
+                    char* right = arena.PutText(
+                        201, "-1.234567890123456789012345678901234E-6143");
                     arena.Snapshot();
                     DecimalAdd(left, right);
                     return Output{right, kText};
@@ -198,7 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
                   }},
         GuardCase{"DecimalAddSameBuffer",
                   [](Arena& arena) {
-                    char* both = arena.PutText(5, "-12345678901234567890123456789012345E-6170");
+                    char* both = arena.PutText(
+                        5, "-12345678901234567890123456789012345E-6170");
                     arena.Snapshot();
                     DecimalAdd(both, both);
                     return Output{both, kText};
@@ -213,8 +218,10 @@ INSTANTIATE_TEST_SUITE_P(
                   }},
         GuardCase{"Decimal64Compare",
                   [](Arena& arena) {
-                    const auto* a = arena.Put(9, Decfloat16Bits(0x2238000000000001u));
-                    const auto* b = arena.Put(31, Decfloat16Bits(0xA238000000000001u));
+                    const auto* a =
+                        arena.Put(9, Decfloat16Bits(0x2238000000000001u));
+                    const auto* b =
+                        arena.Put(31, Decfloat16Bits(0xA238000000000001u));
                     arena.Snapshot();
                     Decimal64Compare(a, b);
                     return Output{a, 0};
