@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""Differential oracle for the library's decimal exports.
+"""Differential oracle for the library's exports.
 
 Draws random operands, biased to where rounding, range and encoding faults
 hide, and writes one case per line with the result that an independent
-implementation computes: Python's decimal module for the arithmetic and
-dpd.py for the records. The C++ checker (vector_check.cc) replays each line
+implementation computes: Python's decimal module for the decimal arithmetic,
+dpd.py for the decimal records, Python's integers for the Int128 exports. The C++ checker (vector_check.cc) replays each line
 through the library and compares records as bytes, texts as text and
 statuses as integers.
 
@@ -21,10 +21,17 @@ Line format, fields separated by one space, first the export's name:
   DecimalCompare LEFT RIGHT ORDER
   Decimal64Compare A B ORDER
   Decfloat16ToDecfloat34 NARROW RESULT
+  Int128FromString TEXT RECORD RETURN
+  Int128ToString RECORD TEXT
+  Int128Add A B RESULT RETURN
+  Int128Div DIVIDEND DIVISOR REMAINDER QUOTIENT NEW_REMAINDER RETURN
+  Int128Compare A B ORDER
 A RECORD is the record's integer image in hexadecimal, most significant
-digit first (32 digits for decimal128, 16 for decimal64); a TEXT is a quote
+digit first (32 digits for decimal128 and Int128, 16 for decimal64); a TEXT is a quote
 (') followed by the text with every byte outside '!' .. '~', and '%'
-itself, written as %XX; STATUS is 8 hexadecimal digits; ORDER is -1, 0 or 1.
+itself, written as %XX; STATUS is 8 hexadecimal digits; ORDER is -1, 0 or 1; RETURN is the
+returned integer. Int128Div's REMAINDER is what the remainder record holds
+before the call.
 
 Where the library and the decimal module legitimately part, the oracle
 follows the library's documented behaviour (see README.md):
@@ -550,6 +557,142 @@ def case_widen(rng):
     return [hex64(narrow), hex128(expect_widen(narrow)[0])]
 
 
+# ---- Int128 ------------------------------------------------------------------
+
+WORD = 1 << 128
+INT_MIN, INT_MAX = -(1 << 127), (1 << 127) - 1
+INT_SPACE = b" \t\r\n"  # the white space Int128FromString skips
+
+
+def signed(bits):
+    return bits - WORD if bits >> 127 else bits
+
+
+def int_from_string(text):
+    """(record bits, returned) as Int128FromString reads text."""
+    i = 0
+    while i < len(text) and text[i] in INT_SPACE:
+        i += 1
+    negative = False
+    if i < len(text) and text[i] in b"+-":
+        negative = text[i] == ord("-")
+        i += 1
+        while i < len(text) and text[i] in INT_SPACE:
+            i += 1
+    end = i
+    while end < len(text) and 0x30 <= text[end] <= 0x39:
+        end += 1
+    if end == i:
+        return 0, 1
+    magnitude = 0
+    for digit in text[i:end]:
+        magnitude = magnitude * 10 + digit - 0x30
+        if magnitude >= WORD:  # stops at the digit that reaches 2^128
+            return magnitude % WORD, 1
+    if negative and magnitude <= -INT_MIN:
+        return -magnitude % WORD, 0
+    if not negative and magnitude <= INT_MAX:
+        return magnitude, 0
+    return magnitude, 1  # out of range: the digits' value, no sign applied
+
+
+def int_add(a, b):
+    total = signed(a) + signed(b)
+    return [total % WORD, 0 if INT_MIN <= total <= INT_MAX else 1]
+
+
+def int_div(n, d, r):
+    """(quotient record, remainder record, returned) of truncating division."""
+    n, d = signed(n), signed(d)
+    if d == 0:
+        return [n % WORD, r, 1]
+    q = abs(n) // abs(d) * (1 if (n < 0) == (d < 0) else -1)
+    rem = n - q * d
+    return [q % WORD, rem % WORD, 0 if INT_MIN <= q <= INT_MAX else 1]
+
+
+def int_operand(rng):
+    pick = rng.random()
+    if pick < 0.30:
+        value = rng.choice([0, 1, -1, 2, -2, 10, -10, INT_MIN, INT_MAX, INT_MIN + 1,
+                            INT_MAX - 1, 1 << 64, -(1 << 64), (1 << 64) - 1,
+                            1 << 63, -(1 << 63), (1 << 32) - 1, 10 ** 19, 10 ** 38,
+                            -(10 ** 38)])
+    elif pick < 0.45:  # near a power of two or ten
+        base = 1 << rng.randrange(128) if rng.random() < 0.6 else 10 ** rng.randrange(39)
+        value = rng.choice([1, -1]) * base + rng.randrange(-2, 3)
+    elif pick < 0.75:  # every magnitude equally
+        value = rng.getrandbits(rng.randrange(1, 128)) * rng.choice([1, -1])
+    else:
+        value = rng.getrandbits(128)
+    return value % WORD
+
+
+def int_text(rng):
+    pick = rng.random()
+    space = lambda: bytes(rng.choice(b" \t\r\n") for _ in range(rng.randrange(0, 3)))
+    if pick < 0.12:
+        return rng.choice([b"", b"-", b"+", b" ", b"- ", b"+-1", b"--1", b"-+1", b"abc",
+                           b"\v1", b"\f1", b"\xa01", b"x12", b".5", b"- \t", b"\n\r"])
+    sign = rng.choice([b"", b"", b"-", b"+"])
+    value = rng.random()
+    if value < 0.35:  # at the limits of the range and of 2^128
+        digits = str(rng.choice([1 << 127, 1 << 128, 10 ** 38, 10 ** 39])
+                     + rng.randrange(-3, 4) * rng.choice([1, 1, 10 ** rng.randrange(1, 30)]))
+    elif value < 0.60:
+        digits = str(signed(int_operand(rng))).lstrip("-")
+    elif value < 0.80:
+        digits = "".join(rng.choice("0123456789") for _ in range(rng.randrange(37, 42)))
+    else:
+        digits = "".join(rng.choice("0123456789") for _ in range(rng.randrange(1, 120)))
+    if rng.random() < 0.15:
+        digits = "0" * rng.randrange(1, 50) + digits
+    tail = rng.choice([b"", b"", b"", b"x", b" 1", b".5", b"e5", b"-", b"\t9", b"\xff"])
+    gap = space() if rng.random() < 0.3 else b""
+    return space() + sign + gap + digits.encode() + tail
+
+
+def case_int_from_string(rng):
+    text = int_text(rng)
+    bits, returned = int_from_string(text)
+    return [quote(text), hex128(bits), str(returned)]
+
+
+def case_int_to_string(rng):
+    value = int_operand(rng)
+    return [hex128(value), quote(str(signed(value)).encode())]
+
+
+def case_int_add(rng):
+    a, b = int_operand(rng), int_operand(rng)
+    if rng.random() < 0.2:  # sums at the edges of the range
+        b = (rng.choice([INT_MAX, INT_MIN]) - signed(a) + rng.randrange(-2, 3)) % WORD
+    total, returned = int_add(a, b)
+    return [hex128(a), hex128(b), hex128(total), str(returned)]
+
+
+def case_int_div(rng):
+    n, d = int_operand(rng), int_operand(rng)
+    pick = rng.random()
+    if pick < 0.08:
+        d = 0
+    elif pick < 0.14:
+        n, d = (1 << 127), WORD - 1  # the minimum divided by -1
+    elif pick < 0.40:  # small divisors, or a divisor near the dividend
+        d = rng.choice([rng.randrange(-1000, 1000) % WORD,
+                        (signed(n) + rng.randrange(-3, 4)) % WORD])
+    r = rng.getrandbits(128)
+    quotient, remainder, returned = int_div(n, d, r)
+    return [hex128(n), hex128(d), hex128(r), hex128(quotient), hex128(remainder),
+            str(returned)]
+
+
+def case_int_compare(rng):
+    a = int_operand(rng)
+    b = rng.choice([int_operand(rng), a, (a + rng.choice([1, WORD - 1])) % WORD])
+    return [hex128(a), hex128(b), str((signed(a) > signed(b)) - (signed(a) < signed(b)))]
+
+
 CASES = {
     "Decfloat34FromString": case_from_string,
     "Decfloat34ToString": case_to_string,
@@ -560,6 +703,11 @@ CASES = {
     "DecimalCompare": case_decimal_compare,
     "Decimal64Compare": case_decimal64_compare,
     "Decfloat16ToDecfloat34": case_widen,
+    "Int128FromString": case_int_from_string,
+    "Int128ToString": case_int_to_string,
+    "Int128Add": case_int_add,
+    "Int128Div": case_int_div,
+    "Int128Compare": case_int_compare,
 }
 
 

@@ -191,6 +191,88 @@ std::string CheckWiden(const Fields& f) {
   return "";
 }
 
+// Int128FromString: the record and the returned integer.
+std::string CheckIntFromString(const Fields& f) {
+  std::string text;
+  Int128 expected;
+  long returned = 0;
+  if (f.size() != 4 || !ReadText(f[1], &text) || !ReadRecord(f[2], &expected) ||
+      !ReadInteger(f[3], 10, &returned)) {
+    return "malformed case";
+  }
+  Int128 result;
+  const int32_t got = Int128FromString(&result, text.c_str());
+  if (std::memcmp(&result, &expected, sizeof result) != 0) {
+    return Mismatch("record", RecordImage(result), f[2]);
+  }
+  if (got != returned) return Mismatch("return", std::to_string(got), f[3]);
+  return "";
+}
+
+// Int128ToString writes the text without a terminator and leaves the rest
+// of the buffer alone.
+std::string CheckIntToString(const Fields& f) {
+  Int128 value;
+  std::string expected;
+  if (f.size() != 3 || !ReadRecord(f[1], &value) ||
+      !ReadText(f[2], &expected)) {
+    return "malformed case";
+  }
+  char text[NUMVALE_INT128_TEXT_MAX + 8];
+  std::memset(text, '#', sizeof text);
+  const int32_t length = Int128ToString(&value, text);
+  if (length != static_cast<int32_t>(expected.size())) {
+    return Mismatch("length", std::to_string(length),
+                    std::to_string(expected.size()));
+  }
+  const std::string written(text, static_cast<size_t>(length));
+  if (written != expected) return Mismatch("text", written, expected);
+  for (size_t i = expected.size(); i < sizeof text; ++i) {
+    if (text[i] != '#') return "wrote past the returned length";
+  }
+  return "";
+}
+
+std::string CheckIntAdd(const Fields& f) {
+  Int128 a, b, expected;
+  long returned = 0;
+  if (f.size() != 5 || !ReadRecord(f[1], &a) || !ReadRecord(f[2], &b) ||
+      !ReadRecord(f[3], &expected) || !ReadInteger(f[4], 10, &returned)) {
+    return "malformed case";
+  }
+  const int32_t got = Int128Add(&a, &b);
+  if (std::memcmp(&b, &expected, sizeof b) != 0) {
+    return Mismatch("record", RecordImage(b), f[3]);
+  }
+  if (got != returned) return Mismatch("return", std::to_string(got), f[4]);
+  return "";
+}
+
+std::string CheckIntDiv(const Fields& f) {
+  Int128 dividend, divisor, remainder, quotient, expected_remainder;
+  long returned = 0;
+  if (f.size() != 7 || !ReadRecord(f[1], &dividend) ||
+      !ReadRecord(f[2], &divisor) || !ReadRecord(f[3], &remainder) ||
+      !ReadRecord(f[4], &quotient) || !ReadRecord(f[5], &expected_remainder) ||
+      !ReadInteger(f[6], 10, &returned)) {
+    return "malformed case";
+  }
+  const int32_t got = Int128Div(&dividend, &divisor, &remainder);
+  std::string out;
+  if (std::memcmp(&dividend, &quotient, sizeof quotient) != 0) {
+    out = Mismatch("quotient", RecordImage(dividend), f[4]);
+  }
+  if (std::memcmp(&remainder, &expected_remainder, sizeof remainder) != 0) {
+    out += (out.empty() ? "" : "; ") +
+           Mismatch("remainder", RecordImage(remainder), f[5]);
+  }
+  if (got != returned) {
+    out += (out.empty() ? "" : "; ") +
+           Mismatch("return", std::to_string(got), f[6]);
+  }
+  return out;
+}
+
 using Checker = std::string (*)(const Fields&);
 
 const std::map<std::string, Checker>& Checkers() {
@@ -204,6 +286,11 @@ const std::map<std::string, Checker>& Checkers() {
       {"DecimalCompare", CheckDecimalCompare},
       {"Decimal64Compare", CheckRecordCompare<Decimal64, Decimal64Compare>},
       {"Decfloat16ToDecfloat34", CheckWiden},
+      {"Int128FromString", CheckIntFromString},
+      {"Int128ToString", CheckIntToString},
+      {"Int128Add", CheckIntAdd},
+      {"Int128Div", CheckIntDiv},
+      {"Int128Compare", CheckRecordCompare<Int128, Int128Compare>},
   };
   return *checkers;
 }

@@ -34,16 +34,17 @@ TEST_P(VectorFileTest, LibraryAgreesWithOracle) {
   EXPECT_EQ(differences, 0) << "of " << cases << " cases in " << path;
 }
 
-INSTANTIATE_TEST_SUITE_P(Exports, VectorFileTest,
-                         testing::Values("Decfloat34FromString",
-                                         "Decfloat34ToString", "Decfloat34Add",
-                                         "Decfloat34Div", "Decfloat34Compare",
-                                         "DecimalAdd", "DecimalCompare",
-                                         "Decimal64Compare",
-                                         "Decfloat16ToDecfloat34"),
-                         [](const testing::TestParamInfo<const char*>& param) {
-                           return std::string(param.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Exports, VectorFileTest,
+    testing::Values("Decfloat34FromString", "Decfloat34ToString",
+                    "Decfloat34Add", "Decfloat34Div", "Decfloat34Compare",
+                    "DecimalAdd", "DecimalCompare", "Decimal64Compare",
+                    "Decfloat16ToDecfloat34", "Int128FromString",
+                    "Int128ToString", "Int128Add", "Int128Div",
+                    "Int128Compare"),
+    [](const testing::TestParamInfo<const char*>& param) {
+      return std::string(param.param);
+    });
 
 }  // namespace
 }  // namespace numvale::differential

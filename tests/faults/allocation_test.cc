@@ -204,6 +204,13 @@ TEST_P(NoHeapTest, TakesNoHeapMemory) {
   }
 }
 
+// The integer operands are the records' bytes.
+Int128 Integer(const Decfloat34& record) {
+  Int128 value;
+  std::memcpy(value.bytes, record.bytes, sizeof value.bytes);
+  return value;
+}
+
 // The decimal64 operands are the low halves of the records.
 Decfloat16 Narrow(const Decfloat34& record) {
   Decfloat16 narrow;
@@ -248,6 +255,23 @@ INSTANTIATE_TEST_SUITE_P(
                                  uint32_t value;
                                  std::memcpy(&value, a.bytes, sizeof value);
                                  Decfloat34FromUInt32(&out, value);
+                               }},
+                    NoHeapCase{"Int128AddDivCompare",
+                               [](const Decfloat34& a, const Decfloat34& b) {
+                                 const Int128 left = Integer(a);
+                                 Int128 right = Integer(b), dividend = left,
+                                        remainder;
+                                 Int128Add(&left, &right);
+                                 Int128Div(&dividend, &right, &remainder);
+                                 Int128Compare(&left, &right);
+                               }},
+                    NoHeapCase{"Int128ToStringAndBack",
+                               [](const Decfloat34& a, const Decfloat34&) {
+                                 const Int128 value = Integer(a);
+                                 char text[NUMVALE_INT128_TEXT_MAX + 1] = {};
+                                 Int128ToString(&value, text);
+                                 Int128 back;
+                                 Int128FromString(&back, text);
                                }}),
     [](const testing::TestParamInfo<NoHeapCase>& param) {
       return std::string(param.param.name);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "support.h"
@@ -73,6 +74,8 @@ struct GuardCase {
 };
 
 class GuardTest : public testing::TestWithParam<GuardCase> {};
+
+void PrintTo(const GuardCase& c, std::ostream* out) { *out << c.name; }
 
 TEST_P(GuardTest, WritesOnlyItsOutput) {
   Arena arena;
@@ -215,6 +218,77 @@ INSTANTIATE_TEST_SUITE_P(
                     arena.Snapshot();
                     DecimalCompare(left, right);
                     return Output{left, 0};
+                  }},
+        GuardCase{"Int128FromString",
+                  [](Arena& arena) {
+                    auto* result = arena.Room<Int128>(11);
+                    const char* text = arena.PutText(
+                        61, " \t-  170141183460469231731687303715884105728x");
+                    arena.Snapshot();
+                    Int128FromString(result, text);
+                    return Output{result, sizeof *result};
+                  }},
+        GuardCase{"Int128ToStringWritesOnlyItsCount",
+                  [](Arena& arena) {
+                    const auto* value = arena.Put(
+                        13,
+                        FromHex<Int128>(
+                            "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 80"));
+                    char* text = arena.Room<char>(41);
+                    arena.Snapshot();
+                    const int32_t length = Int128ToString(value, text);
+                    return Output{text, static_cast<size_t>(length)};
+                  }},
+        GuardCase{"Int128ToStringShort",
+                  [](Arena& arena) {
+                    const auto* value = arena.Put(15, FromHex<Int128>("07"));
+                    char* text = arena.Room<char>(43);
+                    arena.Snapshot();
+                    const int32_t length = Int128ToString(value, text);
+                    return Output{text, static_cast<size_t>(length)};
+                  }},
+        GuardCase{"Int128Add",
+                  [](Arena& arena) {
+                    const auto* a = arena.Put(
+                        17,
+                        FromHex<Int128>(
+                            "FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF 7F"));
+                    auto* b = arena.Put(45, FromHex<Int128>("01"));
+                    arena.Snapshot();
+                    Int128Add(a, b);
+                    return Output{b, sizeof *b};
+                  }},
+        GuardCase{"Int128Div",  // the quotient and the remainder side by side
+                  [](Arena& arena) {
+                    auto* dividend = arena.Put(
+                        19,
+                        FromHex<Int128>(
+                            "FB FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF"));
+                    auto* remainder = arena.Room<Int128>(35);
+                    const auto* divisor = arena.Put(53, FromHex<Int128>("03"));
+                    arena.Snapshot();
+                    Int128Div(dividend, divisor, remainder);
+                    return Output{dividend, 2 * sizeof *dividend};
+                  }},
+        GuardCase{"Int128DivByZeroWritesNothing",
+                  [](Arena& arena) {
+                    auto* dividend = arena.Put(21, FromHex<Int128>("2A"));
+                    auto* remainder = arena.Room<Int128>(39);
+                    const auto* divisor = arena.Put(57, Int128{});
+                    arena.Snapshot();
+                    Int128Div(dividend, divisor, remainder);
+                    return Output{dividend, 0};
+                  }},
+        GuardCase{"Int128Compare",
+                  [](Arena& arena) {
+                    const auto* a = arena.Put(23, FromHex<Int128>("01"));
+                    const auto* b = arena.Put(
+                        47,
+                        FromHex<Int128>(
+                            "FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF"));
+                    arena.Snapshot();
+                    Int128Compare(a, b);
+                    return Output{a, 0};
                   }},
         GuardCase{"Decimal64Compare",
                   [](Arena& arena) {
