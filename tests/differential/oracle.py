@@ -126,40 +126,40 @@ def order(a, b):
 
 def expect_from_string(text):
     number, status = read_text(text)
-    return [value_record(number), status]
+    return value_record(number), status
 
 
 def expect_to_string(record):
-    return [str(record_value(record)).encode()]
+    return str(record_value(record)).encode()
 
 
 def expect_add(a, b):
-    return [value_record(CONTEXT128.add(record_value(a), record_value(b)))]
+    return value_record(CONTEXT128.add(record_value(a), record_value(b)))
 
 
 def expect_div(a, b):
-    return [value_record(CONTEXT128.divide(record_value(a), record_value(b)))]
+    return value_record(CONTEXT128.divide(record_value(a), record_value(b)))
 
 
 def expect_compare(a, b):
-    return [order(record_value(a), record_value(b))]
+    return order(record_value(a), record_value(b))
 
 
 def expect_decimal_add(left, right):
     total = CONTEXT128.add(read_text(left)[0], read_text(right)[0])
-    return [total.to_eng_string().encode()]
+    return total.to_eng_string().encode()
 
 
 def expect_decimal_compare(left, right):
-    return [order(read_text(left)[0], read_text(right)[0])]
+    return order(read_text(left)[0], read_text(right)[0])
 
 
 def expect_decimal64_compare(a, b):
-    return [order(record_value(a, D64), record_value(b, D64))]
+    return order(record_value(a, D64), record_value(b, D64))
 
 
 def expect_widen(narrow):
-    return [dpd.encode(dpd.decode(narrow, D64))]
+    return dpd.encode(dpd.decode(narrow, D64))
 
 
 # ---- Operands ---------------------------------------------------------------
@@ -515,46 +515,46 @@ def case_from_string(rng):
 
 def case_to_string(rng):
     r = record(rng)
-    return [hex128(r), quote(expect_to_string(r)[0])]
+    return [hex128(r), quote(expect_to_string(r))]
 
 
 def case_add(rng):
     a, b = add_operands(rng)
     if rng.random() < 0.5:
         a, b = b, a
-    return [hex128(a), hex128(b), hex128(expect_add(a, b)[0])]
+    return [hex128(a), hex128(b), hex128(expect_add(a, b))]
 
 
 def case_div(rng):
     a, b = div_operands(rng)
-    return [hex128(a), hex128(b), hex128(expect_div(a, b)[0])]
+    return [hex128(a), hex128(b), hex128(expect_div(a, b))]
 
 
 def case_compare(rng):
     a, b = compare_operands(rng)
-    return [hex128(a), hex128(b), str(expect_compare(a, b)[0])]
+    return [hex128(a), hex128(b), str(expect_compare(a, b))]
 
 
 def case_decimal_add(rng):
     left, right = text_pair(rng)
-    return [quote(left), quote(right), quote(expect_decimal_add(left, right)[0])]
+    return [quote(left), quote(right), quote(expect_decimal_add(left, right))]
 
 
 def case_decimal_compare(rng):
     left, right = text_pair(rng)
     if rng.random() < 0.5:
         left, right = right, left
-    return [quote(left), quote(right), str(expect_decimal_compare(left, right)[0])]
+    return [quote(left), quote(right), str(expect_decimal_compare(left, right))]
 
 
 def case_decimal64_compare(rng):
     a, b = compare_operands(rng, D64)
-    return [hex64(a), hex64(b), str(expect_decimal64_compare(a, b)[0])]
+    return [hex64(a), hex64(b), str(expect_decimal64_compare(a, b))]
 
 
 def case_widen(rng):
     narrow = record(rng, D64)
-    return [hex64(narrow), hex128(expect_widen(narrow)[0])]
+    return [hex64(narrow), hex128(expect_widen(narrow))]
 
 
 # ---- Int128 ------------------------------------------------------------------
