@@ -53,14 +53,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace numvale::fuzz;
   Decfloat34 a{}, b{};
   std::memcpy(a.bytes, data, std::min<size_t>(size, 16));
-  if (size > 16) std::memcpy(b.bytes, data + 16, std::min<size_t>(size - 16, 16));
+  if (size > 16)
+    std::memcpy(b.bytes, data + 16, std::min<size_t>(size - 16, 16));
   const Decfloat34 canonical_a = Canonical(a), canonical_b = Canonical(b);
 
   CheckOperation(Decfloat34Add, a, b, canonical_a, canonical_b);
   CheckOperation(Decfloat34Div, a, b, canonical_a, canonical_b);
   if (!IsNaN(a) || !IsNaN(b)) {
     // Of two NaNs the first one's payload wins; otherwise order is moot.
-    NUMVALE_FUZZ_CHECK(Same(Apply(Decfloat34Add, a, b), Apply(Decfloat34Add, b, a)));
+    NUMVALE_FUZZ_CHECK(
+        Same(Apply(Decfloat34Add, a, b), Apply(Decfloat34Add, b, a)));
   }
   // Identities that leave a value as it is, in canonical form.
   Decfloat34 one, zero;
@@ -69,8 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!IsNaN(a)) {
     NUMVALE_FUZZ_CHECK(Same(Apply(Decfloat34Div, a, one), canonical_a));
   }
-  const bool nonzero_finite = !IsNaN(a) && !IsInfinite(a) &&
-                              Decfloat34Compare(&a, &zero) != 0;
+  const bool nonzero_finite =
+      !IsNaN(a) && !IsInfinite(a) && Decfloat34Compare(&a, &zero) != 0;
   if (nonzero_finite) {
     NUMVALE_FUZZ_CHECK(Same(Apply(Decfloat34Add, a, zero), canonical_a));
   }
@@ -85,10 +87,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The text exports agree with the record exports on the printed records.
   const std::string text_a = Print(a), text_b = Print(b);
   NUMVALE_FUZZ_CHECK(DecimalCompare(text_a.c_str(), text_b.c_str()) == order);
-  const std::string sum = PrintInto(NUMVALE_DECIMAL_TEXT_SIZE, [&](char* buffer) {
-    std::memcpy(buffer, text_b.c_str(), text_b.size() + 1);
-    DecimalAdd(text_a.c_str(), buffer);
-  });
-  NUMVALE_FUZZ_CHECK(SameValue(ReadWithoutLoss(sum), Apply(Decfloat34Add, a, b)));
+  const std::string sum =
+      PrintInto(NUMVALE_DECIMAL_TEXT_SIZE, [&](char* buffer) {
+        std::memcpy(buffer, text_b.c_str(), text_b.size() + 1);
+        DecimalAdd(text_a.c_str(), buffer);
+      });
+  NUMVALE_FUZZ_CHECK(
+      SameValue(ReadWithoutLoss(sum), Apply(Decfloat34Add, a, b)));
   return 0;
 }

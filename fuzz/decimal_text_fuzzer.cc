@@ -32,7 +32,8 @@ Decfloat34 Read(const std::string& text) {
     return !(status & condition) || (status & consequence) == consequence;
   };
   NUMVALE_FUZZ_CHECK(implies(NUMVALE_INEXACT, NUMVALE_ROUNDED));
-  NUMVALE_FUZZ_CHECK(implies(NUMVALE_UNDERFLOW, NUMVALE_INEXACT | NUMVALE_SUBNORMAL));
+  NUMVALE_FUZZ_CHECK(
+      implies(NUMVALE_UNDERFLOW, NUMVALE_INEXACT | NUMVALE_SUBNORMAL));
   NUMVALE_FUZZ_CHECK(implies(NUMVALE_OVERFLOW, NUMVALE_INEXACT));
   CheckCanonical(record);
   return record;
@@ -89,8 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                           : std::string(input.c_str() + separator + 1);
   // DecimalAdd writes over its right text, so that one fits its buffer.
   right.resize(std::min<size_t>(right.size(), NUMVALE_DECIMAL_TEXT_SIZE - 1));
-  const std::string short_left =
-      left.substr(0, std::min<size_t>(left.size(), NUMVALE_DECIMAL_TEXT_SIZE - 1));
+  const std::string short_left = left.substr(
+      0, std::min<size_t>(left.size(), NUMVALE_DECIMAL_TEXT_SIZE - 1));
 
   Read(left);
   CheckSum(left, right);

@@ -210,9 +210,9 @@ std::string DecodedText(const Record& record) {
   } else {
     exponent_high = combination >> 1 & 3, leading_digit = 8 + (combination & 1);
   }
-  const int exponent = static_cast<int>(
-      exponent_high << kContinuation |
-      Bits(record, kWidth - 6 - kContinuation, kContinuation));
+  const int exponent =
+      static_cast<int>(exponent_high << kContinuation |
+                       Bits(record, kWidth - 6 - kContinuation, kContinuation));
   return text + static_cast<char>('0' + leading_digit) + declets + "E" +
          std::to_string(exponent - kBias);
 }
@@ -236,7 +236,8 @@ inline Decfloat34 ReadExactly(const std::string& text) {
 inline Decfloat34 ReadWithoutLoss(const std::string& text) {
   Decfloat34 record;
   const uint32_t status = Decfloat34FromString(&record, text.c_str());
-  NUMVALE_FUZZ_CHECK((status & (NUMVALE_CONVERSION_SYNTAX | NUMVALE_INEXACT)) == 0);
+  NUMVALE_FUZZ_CHECK((status & (NUMVALE_CONVERSION_SYNTAX | NUMVALE_INEXACT)) ==
+                     0);
   return record;
 }
 
@@ -264,7 +265,8 @@ inline std::string Print(const Decfloat34& record) {
   NUMVALE_FUZZ_CHECK(length >= 1 && length <= NUMVALE_DECIMAL_TEXT_SIZE - 1);
   NUMVALE_FUZZ_CHECK(static_cast<size_t>(length) == text.size());
   if (PrintsZeroPayload(record)) {
-    NUMVALE_FUZZ_CHECK(text.size() >= 4 && text.compare(text.size() - 4, 4, "NaN0") == 0);
+    NUMVALE_FUZZ_CHECK(text.size() >= 4 &&
+                       text.compare(text.size() - 4, 4, "NaN0") == 0);
     text.pop_back();
   }
   NUMVALE_FUZZ_CHECK(IsPrintedText(text, Form::kScientific));

@@ -96,11 +96,10 @@ void CheckAdd(const Int128& a, const Int128& b) {
   Int128 sum = b;
   const int32_t overflow = Int128Add(&addend, &sum);
   Signed expected;
-  NUMVALE_FUZZ_CHECK(overflow == (__builtin_add_overflow(SignedValue(a),
-                                                         SignedValue(b),
-                                                         &expected)
-                                      ? 1
-                                      : 0));
+  NUMVALE_FUZZ_CHECK(
+      overflow ==
+      (__builtin_add_overflow(SignedValue(a), SignedValue(b), &expected) ? 1
+                                                                         : 0));
   NUMVALE_FUZZ_CHECK(SignedValue(sum) == expected);
   NUMVALE_FUZZ_CHECK(Same(addend, a));
   // One record for both arguments.
@@ -169,10 +168,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace numvale::fuzz;
   Int128 a{}, b{};
   std::memcpy(a.bytes, data, std::min<size_t>(size, 16));
-  if (size > 16) std::memcpy(b.bytes, data + 16, std::min<size_t>(size - 16, 16));
+  if (size > 16)
+    std::memcpy(b.bytes, data + 16, std::min<size_t>(size - 16, 16));
   const std::string text =
-      size > 32 ? std::string(reinterpret_cast<const char*>(data) + 32, size - 32)
-                : std::string();
+      size > 32
+          ? std::string(reinterpret_cast<const char*>(data) + 32, size - 32)
+          : std::string();
   CheckRead(text.c_str());
   CheckPrint(a);
   CheckPrint(b);
