@@ -51,16 +51,14 @@ void CheckOperation(Operation operation, const Decfloat34& a,
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace numvale::fuzz;
-  Decfloat34 a{}, b{};
-  std::memcpy(a.bytes, data, std::min<size_t>(size, 16));
-  if (size > 16)
-    std::memcpy(b.bytes, data + 16, std::min<size_t>(size - 16, 16));
+  const Decfloat34 a = RecordAt<Decfloat34>(data, size, 0);
+  const Decfloat34 b = RecordAt<Decfloat34>(data, size, 1);
   const Decfloat34 canonical_a = Canonical(a), canonical_b = Canonical(b);
 
   CheckOperation(Decfloat34Add, a, b, canonical_a, canonical_b);
   CheckOperation(Decfloat34Div, a, b, canonical_a, canonical_b);
   if (!IsNaN(a) || !IsNaN(b)) {
-    // Of two NaNs the first one's payload wins; otherwise order is moot.
+    // Of two NaNs the first one's payload wins; else order does not matter.
     NUMVALE_FUZZ_CHECK(
         Same(Apply(Decfloat34Add, a, b), Apply(Decfloat34Add, b, a)));
   }

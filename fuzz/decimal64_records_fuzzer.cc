@@ -25,9 +25,8 @@ Decfloat34 Widen(const Decfloat16& narrow) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace numvale::fuzz;
-  Decimal64 a{}, b{};
-  std::memcpy(a.bytes, data, std::min<size_t>(size, 8));
-  if (size > 8) std::memcpy(b.bytes, data + 8, std::min<size_t>(size - 8, 8));
+  const Decimal64 a = RecordAt<Decimal64>(data, size, 0);
+  const Decimal64 b = RecordAt<Decimal64>(data, size, 1);
   const Decfloat34 wide_a = Widen(a), wide_b = Widen(b);
 
   const int32_t order = Decimal64Compare(&a, &b);

@@ -5,6 +5,7 @@
 #ifndef NUMVALE_FUZZ_FUZZ_SUPPORT_H_
 #define NUMVALE_FUZZ_FUZZ_SUPPORT_H_
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -215,6 +216,18 @@ std::string DecodedText(const Record& record) {
                        Bits(record, kWidth - 6 - kContinuation, kContinuation));
   return text + static_cast<char>('0' + leading_digit) + declets + "E" +
          std::to_string(exponent - kBias);
+}
+
+// The index-th record of the fuzzer's input, bytes past its end zero.
+template <typename Record>
+Record RecordAt(const uint8_t* data, size_t size, size_t index) {
+  Record record{};
+  const size_t offset = index * sizeof record.bytes;
+  if (size > offset) {
+    std::memcpy(record.bytes, data + offset,
+                std::min(size - offset, sizeof record.bytes));
+  }
+  return record;
 }
 
 // Records alike byte for byte.

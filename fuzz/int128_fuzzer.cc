@@ -166,10 +166,8 @@ void CheckCompare(const Int128& a, const Int128& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace numvale::fuzz;
-  Int128 a{}, b{};
-  std::memcpy(a.bytes, data, std::min<size_t>(size, 16));
-  if (size > 16)
-    std::memcpy(b.bytes, data + 16, std::min<size_t>(size - 16, 16));
+  const Int128 a = RecordAt<Int128>(data, size, 0);
+  const Int128 b = RecordAt<Int128>(data, size, 1);
   const std::string text =
       size > 32
           ? std::string(reinterpret_cast<const char*>(data) + 32, size - 32)
