@@ -52,26 +52,9 @@ else()
 endif()
 message(STATUS "decNumber sources: ${_dn_dir}")
 
-# decNumber.c keeps the constant 1 that it adds when rounding up in an array
-# that is not declared const, the only writable data in decNumber. The copy
-# compiled here declares it const, so that the library holds no writable
-# data at all (tests/abi/check_writable.cmake checks it); it still finds
-# its headers through the include folders below.
-file(READ "${_dn_dir}/decNumber.c" _dn_number_source)
-string(REPLACE "static Unit uarrone[1]" "static const Unit uarrone[1]"
-       _dn_number_source "${_dn_number_source}")
-set(_dn_number_copy "${CMAKE_BINARY_DIR}/_deps/decnumber-const/decNumber.c")
-set(_dn_number_previous "")
-if(EXISTS "${_dn_number_copy}")
-  file(READ "${_dn_number_copy}" _dn_number_previous)
-endif()
-if(NOT _dn_number_previous STREQUAL _dn_number_source)
-  file(WRITE "${_dn_number_copy}" "${_dn_number_source}")
-endif()
-
 add_library(decnumber STATIC
   "${_dn_dir}/decContext.c"
-  "${_dn_number_copy}"
+  "${_dn_dir}/decNumber.c"
   "${_dn_dpd_dir}/decimal64.c"
   "${_dn_dpd_dir}/decimal128.c")
 # The glue folder comes first so that its config.h is the one found.

@@ -1,13 +1,16 @@
-# cmake -DOBJECTS=a.o|b.o|... -DTOOL=objdump -P check_writable.cmake
+# cmake -DOBJECTS=a.o|b.o|... -DTOOL=objdump [-DALLOWED=name|...]
+#       -P check_writable.cmake
 #
 # Fails if any of the object files holds writable data: a non-empty section
 # that the loader maps (ALLOC) without marking it READONLY, such as .data,
 # .bss, .data.rel or a constructor table. Every export computes from its
 # arguments alone, so the library has no use for a writable global, and one
 # would be state shared by every thread of the host. Prints the symbols of
-# each offending section.
+# each offending section. ALLOWED names symbols known never to be written,
+# which may sit in a writable section anyway.
 cmake_policy(VERSION 3.25)
 string(REPLACE "|" ";" objects "${OBJECTS}")
+string(REPLACE "|" ";" allowed "${ALLOWED}")
 list(LENGTH objects count)
 if(count EQUAL 0)
   message(FATAL_ERROR "no object files given")
@@ -36,6 +39,12 @@ foreach(object IN LISTS objects)
     string(REGEX MATCHALL "\n(\\[|[0-9a-fA-F]+ )[^\n]+" names "${symbols}")
     list(TRANSFORM names REPLACE "^.*[ \t]" "")
     list(FILTER names EXCLUDE REGEX "^\\.")
+    # COFF decorates C names with a leading underscore.
+    list(TRANSFORM names REPLACE "^_" "" OUTPUT_VARIABLE plain)
+    list(REMOVE_ITEM plain ${allowed})
+    if(NOT plain)
+      continue()
+    endif()
     string(APPEND faults "\n  ${object}: ${name}, 0x${size} bytes: ${names}")
   endforeach()
 endforeach()
