@@ -276,7 +276,7 @@ std::string CheckIntDiv(const Fields& f) {
 using Checker = std::string (*)(const Fields&);
 
 const std::map<std::string, Checker>& Checkers() {
-  static const auto* checkers = new std::map<std::string, Checker>{
+  static const std::map<std::string, Checker> checkers{
       {"Decfloat34FromString", CheckFromString},
       {"Decfloat34ToString", CheckToString},
       {"Decfloat34Add", CheckArithmetic<Decfloat34Add>},
@@ -292,7 +292,7 @@ const std::map<std::string, Checker>& Checkers() {
       {"Int128Div", CheckIntDiv},
       {"Int128Compare", CheckRecordCompare<Int128, Int128Compare>},
   };
-  return *checkers;
+  return checkers;
 }
 
 }  // namespace
