@@ -1,0 +1,220 @@
+// Seeded random cases checked against Boost.Multiprecision's cpp_int, an
+// independent big-integer implementation (a test-only dependency).
+#include <stdint.h>
+
+#include <boost/multiprecision/cpp_int.hpp>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "gtest/gtest.h"
+#include "integer/int128.h"
+#include "numvale.h"
+#include "records.h"
+#include "value_types.h"
+
+namespace numvale::integer::testing {
+namespace {
+
+using boost::multiprecision::cpp_int;
+
+constexpr int kCases = 20000;
+
+const cpp_int& TwoTo128() {
+  static const cpp_int x = cpp_int(1) << 128;
+  return x;
+}
+const cpp_int& TwoTo127() {
+  static const cpp_int x = cpp_int(1) << 127;
+  return x;
+}
+
+cpp_int Big(uint64_t high, uint64_t low) {
+  cpp_int v = (cpp_int(high) << 64) | cpp_int(low);
+  return v >= TwoTo127() ? v - TwoTo128() : v;
+}
+cpp_int Big(const Int128& r) { return Big(High(r), Low(r)); }
+
+// The record holding v modulo 2^128.
+Int128 Wrapped(cpp_int v) {
+  v %= TwoTo128();
+  if (v < 0) v += TwoTo128();
+  const cpp_int mask = (cpp_int(1) << 64) - 1;
+  return Record(static_cast<uint64_t>(v >> 64),
+                static_cast<uint64_t>(v & mask));
+}
+
+bool InRange(const cpp_int& v) { return v >= -TwoTo127() && v < TwoTo127(); }
+
+// Random bit patterns with a bit length spread evenly over 0..128, so small
+// values are as common as large ones, stretched towards the 32-bit word
+// boundaries and the extremes, then negated half of the time.
+Int128 RandomRecord(std::mt19937_64& rng) {
+  const uint64_t kind = rng() % 8;
+  if (kind == 0) {
+    const Int128 kEdges[] = {Record(0, 0),
+                             Record(0, 1),
+                             Record(kAllOnes, kAllOnes),
+                             Record(kSignBit, 0),
+                             Record(~kSignBit, kAllOnes),
+                             Record(kSignBit, 1),
+                             Record(0, uint64_t{1} << 32),
+                             Record(1, 0),
+                             Record(uint64_t{1} << 32, 0)};
+    return kEdges[rng() % (sizeof kEdges / sizeof kEdges[0])];
+  }
+  int bits = static_cast<int>(rng() % 129);
+  if (kind == 1) bits = static_cast<int>(32 * (rng() % 5));  // full words
+  uint64_t high = rng(), low = rng();
+  if (bits <= 64) {
+    high = 0;
+    low = bits == 0 ? 0 : (low >> (64 - bits)) | (uint64_t{1} << (bits - 1));
+  } else if (bits < 128) {
+    high = (high >> (128 - bits)) | (uint64_t{1} << (bits - 65));
+  }
+  if (rng() % 2 == 0) return Record(high, low);
+  return Record(~high + (low == 0 ? 1 : 0), ~low + 1);
+}
+
+// Text to read: white space (sometimes a character that is not white space
+// to the reader), a sign or two, digits (sometimes with leading zeros, up to
+// well past 2^128) and a tail.
+std::string RandomText(std::mt19937_64& rng) {
+  static const char kSpace[] = " \t\n\r\v\f";
+  static const char kSigns[] = "+-";
+  static const char kTail[] = "0123456789 x.-";
+  std::string text;
+  const auto spaces = [&] {
+    for (uint64_t n = rng() % 3; n > 0; --n) {
+      text += kSpace[rng() % 10 < 9 ? rng() % 4 : 4 + rng() % 2];
+    }
+  };
+  spaces();
+  for (uint64_t n = rng() % 8 == 0 ? 2 : rng() % 2; n > 0; --n) {
+    text += kSigns[rng() % 2];
+  }
+  spaces();
+  for (uint64_t n = rng() % 4 == 0 ? rng() % 50 : 0; n > 0; --n) text += '0';
+  const uint64_t digits = rng() % 4 == 0 ? 36 + rng() % 8 : rng() % 46;
+  for (uint64_t i = 0; i < digits; ++i) {
+    text += static_cast<char>('0' + rng() % 10);
+  }
+  for (uint64_t n = rng() % 3; n > 0; --n) text += kTail[rng() % 14];
+  return text;
+}
+
+// The value and status the reading rules give for text.
+std::pair<cpp_int, int32_t> ReadByTheRules(const std::string& text) {
+  const auto is_space = [](char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+  };
+  const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+  size_t i = 0;
+  while (i < text.size() && is_space(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+    negative = text[i++] == '-';
+    while (i < text.size() && is_space(text[i])) ++i;
+  }
+  if (i == text.size() || !is_digit(text[i])) return {0, 1};
+  cpp_int d = 0;
+  for (; i < text.size() && is_digit(text[i]); ++i) {
+    d = d * 10 + (text[i] - '0');
+    if (d >= TwoTo128()) return {d, 1};
+  }
+  if (negative ? d <= TwoTo127() : d < TwoTo127()) {
+    return {negative ? cpp_int(-d) : d, 0};
+  }
+  return {d, 1};
+}
+
+TEST(Int128RandomTest, ExportsAgreeWithBigIntegers) {
+  std::mt19937_64 rng(20240611);
+  for (int i = 0; i < kCases; ++i) {
+    const Int128 a = RandomRecord(rng), b = RandomRecord(rng);
+    const cpp_int x = Big(a), y = Big(b);
+    SCOPED_TRACE(x.str() + ", " + y.str());
+
+    char text[NUMVALE_INT128_TEXT_MAX + 1];
+    const int32_t n = Int128ToString(&a, text);
+    ASSERT_EQ(std::string(text, static_cast<size_t>(n)), x.str());
+    text[n] = '\0';
+    Int128 read;
+    EXPECT_EQ(Int128FromString(&read, text), 0);
+    EXPECT_EQ(read, a);
+
+    Int128 sum = b;
+    EXPECT_EQ(Int128Add(&a, &sum), InRange(x + y) ? 0 : 1);
+    EXPECT_EQ(sum, Wrapped(x + y));
+
+    Int128 quotient = a;
+    Int128 remainder = Record(0x5555555555555555, 0xaaaaaaaaaaaaaaaa);
+    const int32_t status = Int128Div(&quotient, &b, &remainder);
+    if (y == 0) {
+      EXPECT_EQ(status, 1);
+      EXPECT_EQ(quotient, a);
+      EXPECT_EQ(remainder, Record(0x5555555555555555, 0xaaaaaaaaaaaaaaaa));
+    } else {
+      // cpp_int divides toward zero, as the library does.
+      EXPECT_EQ(status, InRange(x / y) ? 0 : 1);
+      EXPECT_EQ(quotient, Wrapped(x / y));
+      EXPECT_EQ(remainder, Wrapped(x % y));
+    }
+
+    EXPECT_EQ(Int128Compare(&a, &b), x < y ? -1 : (x > y ? 1 : 0));
+  }
+}
+
+TEST(Int128RandomTest, ReadingAgreesWithBigIntegers) {
+  std::mt19937_64 rng(7);
+  for (int i = 0; i < kCases; ++i) {
+    const std::string text = RandomText(rng);
+    const auto [value, status] = ReadByTheRules(text);
+    Int128 r;
+    EXPECT_EQ(Int128FromString(&r, text.c_str()), status) << text;
+    EXPECT_EQ(r, Wrapped(value)) << text;
+  }
+}
+
+// The value types directly, so that the portable one is checked here on
+// targets whose exports use the native one.
+template <class T>
+class ValueRandomTest : public ::testing::Test {};
+
+TYPED_TEST_SUITE(ValueRandomTest, ValueTypes, ValueTypeNames);
+
+TYPED_TEST(ValueRandomTest, AgreesWithBigIntegers) {
+  using T = TypeParam;
+  std::mt19937_64 rng(99);
+  for (int i = 0; i < kCases; ++i) {
+    const Int128 ra = RandomRecord(rng), rb = RandomRecord(rng);
+    const T a(High(ra), Low(ra)), b(High(rb), Low(rb));
+    const cpp_int x = Big(ra), y = Big(rb);
+    SCOPED_TRACE(x.str() + ", " + y.str());
+    const auto record = [](T v) { return Record(v.high(), v.low()); };
+
+    char text[kMaxTextLength + 1];
+    const int n = Format(a, text);
+    ASSERT_EQ(std::string(text, static_cast<size_t>(n)), x.str());
+    text[n] = '\0';
+    T read;
+    EXPECT_TRUE(Parse(text, &read));
+    EXPECT_EQ(record(read), ra);
+
+    T sum;
+    EXPECT_EQ(AddOverflows(a, b, &sum), !InRange(x + y));
+    EXPECT_EQ(record(sum), Wrapped(x + y));
+
+    if (y != 0) {
+      T q, r;
+      DivMod(a, b, &q, &r);
+      EXPECT_EQ(record(q), Wrapped(x / y));
+      EXPECT_EQ(record(r), Wrapped(x % y));
+    }
+
+    EXPECT_EQ(Compare(a, b), x < y ? -1 : (x > y ? 1 : 0));
+  }
+}
+
+}  // namespace
+}  // namespace numvale::integer::testing
