@@ -1,6 +1,6 @@
 # ns per call by export and implementation, from report.py's plot.dat.
 # gnuplot -e "data='plot.dat'; out='ns-per-call.png'" plot.gp
-set terminal pngcairo size 1400,700 font "sans,10"
+set terminal pngcairo size 1500,750 font "sans,10" noenhanced
 set output out
 set style data histogram
 set style histogram clustered gap 1

@@ -27,8 +27,12 @@ LABELS = {
     "limbs": "limb by limb",
     "null": "empty call",
 }
-INTEGER_EXPORTS = {"Int128FromString", "Int128ToString", "Int128Add",
-                   "Int128Div", "Int128Compare"}
+EXPORTS = ["Decfloat34Zero", "Decfloat34FromUInt32", "Decfloat34FromString",
+           "Decfloat34ToString", "Decfloat16ToDecfloat34", "Decfloat34Add",
+           "Decfloat34Div", "Decfloat34Compare", "DecimalAdd",
+           "DecimalCompare", "Decimal64Compare", "Int128FromString",
+           "Int128ToString", "Int128Add", "Int128Div", "Int128Compare"]
+INTEGER_EXPORTS = set(EXPORTS[11:])
 
 
 def load_times(path):
@@ -42,8 +46,11 @@ def load_times(path):
 
 
 def load_counts(folder, calls):
-    counts = {}
-    for path in glob.glob(os.path.join(folder, "*")):
+    # Dumps are numbered in the order the cases were registered.
+    counts = collections.OrderedDict()
+    paths = glob.glob(os.path.join(folder, "*"))
+    paths.sort(key=lambda p: int(p.rsplit(".", 1)[1]))
+    for path in paths:
         name = total = None
         with open(path) as f:
             for line in f:
@@ -77,11 +84,12 @@ def main():
     counts = load_counts(os.path.join(folder, "callgrind"), calls)
 
     # export -> operands -> implementation
-    cases = collections.OrderedDict()
-    for name in list(times) + list(counts):
+    cases = collections.OrderedDict((e, collections.OrderedDict())
+                                    for e in EXPORTS)
+    for name in list(counts) + [n for n in times if n not in counts]:
         export, operands, implementation = name.split("/")
-        cases.setdefault(export, collections.OrderedDict()).setdefault(
-            operands, set()).add(implementation)
+        cases[export].setdefault(operands, set()).add(implementation)
+    cases = collections.OrderedDict((e, s) for e, s in cases.items() if s)
 
     out = []
     summary = []
@@ -133,7 +141,8 @@ def main():
         f.write("\n".join(summary) + "\n")
     # Geometric mean over each export's operand sets; one column per
     # implementation, "-" where it has no such operation.
-    columns = DECIMAL + [i for i in INTEGER if i not in DECIMAL]
+    columns = [i for i in DECIMAL + INTEGER[1:]
+               if any(i in by for by in plot.values())]
     with open(os.path.join(folder, "plot.dat"), "w") as f:
         f.write("export " + " ".join('"%s"' % LABELS[i] for i in columns) + "\n")
         for export, by in plot.items():
