@@ -7,12 +7,31 @@
 
 namespace numvale::decimal {
 
+// The contexts are filled in field by field, inline, rather than by
+// decContextDefault: in the cheapest exports its call and switch would cost
+// more than the rest of the frame. The values are decContextDefault's for
+// DEC_INIT_DECIMAL128 and DEC_INIT_DECIMAL64, which decNumber's configuration
+// here (no subset arithmetic) gives no further field.
+static_assert(DECSUBSET == 0, "a subset context has an extended field");
+
+inline decContext IeeeContext(int32_t digits, int32_t emax) {
+  decContext context;
+  context.digits = digits;
+  context.emax = emax;
+  context.emin = 1 - emax;
+  context.round = DEC_ROUND_HALF_EVEN;
+  context.traps = 0;
+  context.status = 0;
+  context.clamp = 1;
+  return context;
+}
+
 // 34 digits, exponents -6176 .. 6111, half-even, no traps, clamp 1, status 0.
 // Built afresh for every call so that no condition outlives it.
-decContext Decimal128Context();
+inline decContext Decimal128Context() { return IeeeContext(34, 6144); }
 
 // 16 digits, exponents -398 .. 369, otherwise as above.
-decContext Decimal64Context();
+inline decContext Decimal64Context() { return IeeeContext(16, 384); }
 
 // Host records have no alignment requirement and are copied bytewise into
 // decNumber's record types, which are byte arrays of the same size.
