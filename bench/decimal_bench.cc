@@ -1,8 +1,8 @@
 // The decimal cases: each export against (a) the decNumber calls it makes,
 // linked statically from the same decNumber build, (b) an empty exported
 // function of the same shape and, in the x86-64 build only, (c) Intel's
-// library on the same DPD records and GCC's native _Decimal128 (BID) where
-// it has the operation.
+// library on the same DPD records and (d) GCC's native _Decimal128 (BID)
+// where it has the operation (clang has no decimal types).
 #include <array>
 #include <cstring>
 #include <deque>
@@ -371,12 +371,49 @@ void AddZeroCases() {
 }
 
 #if NUMVALE_BENCH_FULL
-// ---- Peers of the x86-64 build: Intel's library, GCC's native types ------
+// ---- Intel's library, in the x86-64 build only ---------------------------
+
+// Also prepares the BID forms of the operands, for GCC's native types.
+void AddIntelCases(DecimalOperands& set) {
+  for (size_t i = 0; i < kSetSize; ++i) {
+    IntelDpdToBid128(&set.a[i], set.a_bid.emplace_back().data());
+    IntelDpdToBid128(&set.b[i], set.b_bid.emplace_back().data());
+  }
+  AddFromString(set, "intel", IntelDecfloat34FromString);
+  AddToString(set, "intel", IntelDecfloat34ToString);
+  AddUpdate("Decfloat34Add", set, "intel", IntelDecfloat34Add);
+  AddUpdate("Decfloat34Div", set, "intel", IntelDecfloat34Div);
+  AddRecordCompare("Decfloat34Compare", set, "intel", IntelDecfloat34Compare);
+  AddTextAdd(set, "intel", IntelDecimalAdd);
+  AddTextCompare(set, "intel", IntelDecimalCompare);
+}
+
+void AddIntelCases(Decimal64Operands& set) {
+  for (size_t i = 0; i < kSetSize; ++i) {
+    IntelDpdToBid64(&set.a[i], set.a_bid.emplace_back().data());
+    IntelDpdToBid64(&set.b[i], set.b_bid.emplace_back().data());
+  }
+  AddWiden(set, "intel", IntelDecfloat16ToDecfloat34);
+  AddCompare64(set, "intel", IntelDecimal64Compare);
+}
+
+void AddIntelCases(const UInt32Set& set) {
+  AddFromUInt32(set, "intel", IntelDecfloat34FromUInt32);
+}
+
+void AddIntelZeroCase() { AddZero("intel", IntelDecfloat34Zero); }
+#else
+template <typename Set>
+void AddIntelCases(Set&) {}
+void AddIntelZeroCase() {}
+#endif
+
+#if NUMVALE_BENCH_FULL && defined(__DEC128_MANT_DIG__)
+// ---- GCC's native decimal types (BID), where the compiler has them -------
 
 using Native128 = float __attribute__((mode(TD)));
 using Native64 = float __attribute__((mode(DD)));
 
-// GCC's native decimal types hold BID, prepared once per operand.
 template <typename Native, size_t kSize>
 Native FromBits(const std::array<uint8_t, kSize>& bits) {
   static_assert(sizeof(Native) == kSize, "native decimal size");
@@ -390,83 +427,64 @@ int32_t NativeOrder(Native a, Native b) {
   return (a > b) - (a < b);
 }
 
-void AddDecfloat34Peers(DecimalOperands& set) {
-  for (size_t i = 0; i < kSetSize; ++i) {
-    IntelDpdToBid128(&set.a[i], set.a_bid.emplace_back().data());
-    IntelDpdToBid128(&set.b[i], set.b_bid.emplace_back().data());
-  }
+void AddNativeCases(const DecimalOperands& set) {
   const auto* a = set.a_bid.data();
   const auto* b = set.b_bid.data();
   const std::string operands = "/" + set.name + "/native";
-
-  AddFromString(set, "intel", IntelDecfloat34FromString);
-  AddToString(set, "intel", IntelDecfloat34ToString);
-  AddUpdate("Decfloat34Add", set, "intel", IntelDecfloat34Add);
   AddCase("Decfloat34Add" + operands, [a, b](size_t i) {
     DoNotOptimize(FromBits<Native128>(a[i]) + FromBits<Native128>(b[i]));
   });
-  AddUpdate("Decfloat34Div", set, "intel", IntelDecfloat34Div);
   AddCase("Decfloat34Div" + operands, [a, b](size_t i) {
     DoNotOptimize(FromBits<Native128>(a[i]) / FromBits<Native128>(b[i]));
   });
-  AddRecordCompare("Decfloat34Compare", set, "intel", IntelDecfloat34Compare);
   AddCase("Decfloat34Compare" + operands, [a, b](size_t i) {
     DoNotOptimize(
         NativeOrder(FromBits<Native128>(a[i]), FromBits<Native128>(b[i])));
   });
-  AddTextAdd(set, "intel", IntelDecimalAdd);
-  AddTextCompare(set, "intel", IntelDecimalCompare);
 }
 
-void AddDecimal64Peers(Decimal64Operands& set) {
-  for (size_t i = 0; i < kSetSize; ++i) {
-    IntelDpdToBid64(&set.a[i], set.a_bid.emplace_back().data());
-    IntelDpdToBid64(&set.b[i], set.b_bid.emplace_back().data());
-  }
+void AddNativeCases(const Decimal64Operands& set) {
   const auto* a = set.a_bid.data();
   const auto* b = set.b_bid.data();
-  AddWiden(set, "intel", IntelDecfloat16ToDecfloat34);
   AddCase("Decfloat16ToDecfloat34/" + set.name + "/native", [a](size_t i) {
     DoNotOptimize(static_cast<Native128>(FromBits<Native64>(a[i])));
   });
-  AddCompare64(set, "intel", IntelDecimal64Compare);
   AddCase("Decimal64Compare/" + set.name + "/native", [a, b](size_t i) {
     DoNotOptimize(
         NativeOrder(FromBits<Native64>(a[i]), FromBits<Native64>(b[i])));
   });
 }
 
-void AddUInt32Peers(const UInt32Set& set) {
-  AddFromUInt32(set, "intel", IntelDecfloat34FromUInt32);
+void AddNativeCases(const UInt32Set& set) {
   const uint32_t* values = set.values.data();
   AddCase("Decfloat34FromUInt32/" + set.name + "/native", [values](size_t i) {
     DoNotOptimize(static_cast<Native128>(values[i]));
   });
 }
 
-void AddZeroPeers() {
-  AddZero("intel", IntelDecfloat34Zero);
+void AddNativeZeroCase() {
   AddCase("Decfloat34Zero/-/native", [](size_t) {
     Native128 zero = static_cast<Native128>(0);
     DoNotOptimize(zero);
   });
 }
 #else
-void AddDecfloat34Peers(DecimalOperands&) {}
-void AddDecimal64Peers(Decimal64Operands&) {}
-void AddUInt32Peers(const UInt32Set&) {}
-void AddZeroPeers() {}
+template <typename Set>
+void AddNativeCases(const Set&) {}
+void AddNativeZeroCase() {}
 #endif
 
 }  // namespace
 
 void AddDecimalCases() {
   AddZeroCases();
-  AddZeroPeers();
+  AddIntelZeroCase();
+  AddNativeZeroCase();
   for (UInt32Set& source : UInt32Sets()) {
     const UInt32Set& set = UInt32Store().emplace_back(std::move(source));
     AddUInt32Cases(set);
-    AddUInt32Peers(set);
+    AddIntelCases(set);
+    AddNativeCases(set);
   }
   for (const DecimalSet& source : DecimalSets()) {
     DecimalOperands& set = DecimalStore().emplace_back();
@@ -478,7 +496,8 @@ void AddDecimalCases() {
       set.b_text.push_back(Buffer(source.others[i]));
     }
     AddDecfloat34Cases(set);
-    AddDecfloat34Peers(set);
+    AddIntelCases(set);
+    AddNativeCases(set);
   }
   for (Decimal64Set& source : Decimal64Sets()) {
     Decimal64Operands& set = Decimal64Store().emplace_back();
@@ -486,7 +505,8 @@ void AddDecimalCases() {
     set.a = std::move(source.records);
     set.b = std::move(source.other_records);
     AddDecimal64Cases(set);
-    AddDecimal64Peers(set);
+    AddIntelCases(set);
+    AddNativeCases(set);
   }
 }
 

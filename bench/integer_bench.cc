@@ -4,6 +4,7 @@
 // the compiler's native __int128 (inline, no call) and absl::int128.
 #include <array>
 #include <boost/multiprecision/cpp_int.hpp>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -291,8 +292,11 @@ IntegerOperands& MakeSet(std::string name, uint64_t seed, MakeA make_a,
     set.b_boost.emplace_back(b_text);
 #if NUMVALE_BENCH_FULL
     absl::int128 x, y;
-    absl::SimpleAtoi(a_text, &x);
-    absl::SimpleAtoi(b_text, &y);
+    // Every text here is an int128 value; absl failing to read one would
+    // make its figures meaningless.
+    if (!absl::SimpleAtoi(a_text, &x) || !absl::SimpleAtoi(b_text, &y)) {
+      std::abort();
+    }
     set.a_absl.push_back(x);
     set.b_absl.push_back(y);
 #endif
