@@ -168,7 +168,7 @@ def main():
         f.write("\n".join(summary) + "\n")
     # Geometric mean over each export's operand sets; one column per
     # implementation, "-" where it has no such operation.
-    columns = [i for i in DECIMAL + INTEGER[1:]
+    columns = [i for i in dict.fromkeys(DECIMAL + INTEGER)
                if any(i in by for by in plot.values())]
     with open(os.path.join(folder, "plot.dat"), "w") as f:
         f.write("export " + " ".join('"%s"' % LABELS[i] for i in columns) + "\n")
