@@ -20,8 +20,9 @@ std::vector<Case>& Cases() {
 #if NUMVALE_BENCH_FULL
 int CountInstructions(const std::string& filter, size_t calls) {
   if (!RUNNING_ON_VALGRIND) {
-    std::fprintf(stderr, "--count needs valgrind --tool=callgrind "
-                         "--collect-atstart=no\n");
+    std::fprintf(stderr,
+                 "--count needs valgrind --tool=callgrind "
+                 "--collect-atstart=no\n");
     return 2;
   }
   for (const Case& c : Cases()) {

@@ -61,19 +61,20 @@ void RunCalls(const Call& call, size_t calls) {
 // each call, so that nothing but the call itself varies between cases.
 template <typename Call>
 void AddCase(std::string name, Call call) {
-  Cases().push_back(Case{
-      std::move(name),
+  Case c;
+  c.name = std::move(name);
 #if NUMVALE_BENCH_FULL
-      [call](benchmark::State& state) {
-        size_t i = 0;
-        for (auto _ : state) {
-          call(i);
-          i = (i + 1) & (kSetSize - 1);
-        }
-        state.SetItemsProcessed(state.iterations());
-      },
+  c.time = [call](benchmark::State& state) {
+    size_t i = 0;
+    for (auto _ : state) {
+      call(i);
+      i = (i + 1) & (kSetSize - 1);
+    }
+    state.SetItemsProcessed(state.iterations());
+  };
 #endif
-      [call](size_t calls) { RunCalls(call, calls); }});
+  c.run = [call](size_t calls) { RunCalls(call, calls); };
+  Cases().push_back(std::move(c));
 }
 
 #if NUMVALE_BENCH_FULL

@@ -383,9 +383,8 @@ void AddTextCases(const IntegerOperands& set) {
 
   AddToString(set, "numvale", Int128ToString);
   const Boost* boost_values = set.a_boost.data();
-  AddCase(Name("Int128ToString", set, "boost"), [boost_values](size_t i) {
-    DoNotOptimize(boost_values[i].str());
-  });
+  AddCase(Name("Int128ToString", set, "boost"),
+          [boost_values](size_t i) { DoNotOptimize(boost_values[i].str()); });
   AddToString(set, "limbs", LimbsToString);
   AddToString(set, "null", NullIntegerToText);
 }
@@ -447,9 +446,8 @@ void AddArithmeticPeers(const IntegerOperands& set, bool division_only) {
   if (division_only) return;
 
   AddAdd(set, "int128", NativeAdd);
-  AddCase(Name("Int128Add", set, "absl"), [a_absl, b_absl](size_t i) {
-    DoNotOptimize(a_absl[i] + b_absl[i]);
-  });
+  AddCase(Name("Int128Add", set, "absl"),
+          [a_absl, b_absl](size_t i) { DoNotOptimize(a_absl[i] + b_absl[i]); });
 
   AddCompare(set, "int128", NativeCompare);
   AddCase(Name("Int128Compare", set, "absl"), [a_absl, b_absl](size_t i) {

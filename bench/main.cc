@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
   if (time != nullptr) {
     char* end = nullptr;
     const size_t calls = std::strtoul(time, &end, 10);
-    const long repetitions = *end == ',' ? std::strtol(end + 1, nullptr, 10) : 11;
+    const long repetitions =
+        *end == ',' ? std::strtol(end + 1, nullptr, 10) : 11;
     return TimeCases(filter, calls, static_cast<int>(repetitions));
   }
 #if NUMVALE_BENCH_FULL
@@ -59,8 +60,9 @@ int main(int argc, char** argv) {
   if (count != nullptr || allocations != nullptr) {
     std::fprintf(stderr, "--count and --allocations are x86-64 only\n");
   }
-  std::fprintf(stderr, "usage: numvale_bench --time=CALLS[,REPETITIONS] "
-                       "[--filter=TEXT]\n");
+  std::fprintf(stderr,
+               "usage: numvale_bench --time=CALLS[,REPETITIONS] "
+               "[--filter=TEXT]\n");
   return 2;
 #endif
 }
