@@ -38,6 +38,12 @@ int main(int argc, char** argv) {
     const size_t calls = std::strtoul(time, &end, 10);
     const long repetitions =
         *end == ',' ? std::strtol(end + 1, nullptr, 10) : 11;
+    if (calls == 0 || repetitions < 1 || repetitions > 1000) {
+      std::fprintf(stderr,
+                   "--time=CALLS[,REPETITIONS]: CALLS at least 1, "
+                   "REPETITIONS 1 to 1000\n");
+      return 2;
+    }
     return TimeCases(filter, calls, static_cast<int>(repetitions));
   }
 #if NUMVALE_BENCH_FULL
