@@ -1,21 +1,23 @@
 // The decimal cases: each export against (a) the decNumber calls it makes,
-// linked statically from the same decNumber build, (b) Intel's library on
-// the same DPD records and GCC's native _Decimal128 (BID) where it has the
-// operation, and (c) an empty exported function of the same shape.
-#include <cstring>
+// linked statically from the same decNumber build, (b) an empty exported
+// function of the same shape and, in the x86-64 build only, (c) Intel's
+// library on the same DPD records and (d) GCC's native _Decimal128 (BID)
+// where it has the operation (clang has no decimal types).
 #include <array>
+#include <cstring>
 #include <deque>
 
 #include "decimal/decnumber.h"
 #include "harness.h"
-#include "intel_dpd.h"
 #include "null_exports.h"
 #include "operands.h"
+#if NUMVALE_BENCH_FULL
+#include "intel_dpd.h"
+#endif
 
 namespace numvale::bench {
 namespace {
 
-using benchmark::DoNotOptimize;
 
 // A decimal text in a buffer that can take any result, as DecimalAdd needs.
 struct TextBuffer {
@@ -182,24 +184,6 @@ int32_t BareCompare64(const Decimal64* left, const Decimal64* right) {
   return decNumberToInt32(&order, &context);
 }
 
-// ---- GCC's native decimal types (BID encoding) -------------------------
-
-using Native128 = float __attribute__((mode(TD)));
-using Native64 = float __attribute__((mode(DD)));
-
-template <typename Native, size_t kSize>
-Native FromBits(const std::array<uint8_t, kSize>& bits) {
-  static_assert(sizeof(Native) == kSize, "native decimal size");
-  Native value;
-  std::memcpy(&value, bits.data(), kSize);
-  return value;
-}
-
-template <typename Native>
-int32_t NativeOrder(Native a, Native b) {
-  return (a > b) - (a < b);
-}
-
 // ---- The cases ----------------------------------------------------------
 
 // One case per implementation of a record operation a := f(a, b).
@@ -275,15 +259,55 @@ void AddTextCompare(const DecimalOperands& set,
           });
 }
 
+template <typename Widen>
+void AddWiden(const Decimal64Operands& set, const std::string& implementation,
+              Widen widen) {
+  const Decfloat16* a = set.a.data();
+  AddCase("Decfloat16ToDecfloat34/" + set.name + "/" + implementation,
+          [a, widen](size_t i) {
+            Decfloat34 wide;
+            DoNotOptimize(widen(&wide, &a[i]));
+            DoNotOptimize(wide);
+          });
+}
+
+template <typename Order>
+void AddCompare64(const Decimal64Operands& set,
+                  const std::string& implementation, Order order) {
+  const Decfloat16* a = set.a.data();
+  const Decfloat16* b = set.b.data();
+  AddCase("Decimal64Compare/" + set.name + "/" + implementation,
+          [a, b, order](size_t i) { DoNotOptimize(order(&a[i], &b[i])); });
+}
+
+template <typename FromUInt32>
+void AddFromUInt32(const UInt32Set& set, const std::string& implementation,
+                   FromUInt32 convert) {
+  const uint32_t* values = set.values.data();
+  AddCase("Decfloat34FromUInt32/" + set.name + "/" + implementation,
+          [values, convert](size_t i) {
+            Decfloat34 record;
+            DoNotOptimize(convert(&record, values[i]));
+            DoNotOptimize(record);
+          });
+}
+
+template <typename Zero>
+void AddZero(const std::string& implementation, Zero zero) {
+  AddCase("Decfloat34Zero/-/" + implementation, [zero](size_t) {
+    Decfloat34 record;
+    DoNotOptimize(zero(&record));
+    DoNotOptimize(record);
+  });
+}
+
 void AddDecfloat34Cases(const DecimalOperands& set) {
   AddFromString(set, "numvale", Decfloat34FromString);
   AddFromString(set, "decnumber", BareFromString);
-  AddFromString(set, "intel", IntelDecfloat34FromString);
   AddFromString(set, "null", NullRecordFromText);
 
   AddToString(set, "numvale", Decfloat34ToString);
   AddToString(set, "decnumber", BareToString);
-  AddToString(set, "intel", IntelDecfloat34ToString);
   AddToString(set, "null", NullRecordToText);
 
   AddUpdate("Decfloat34Add", set, "numvale", Decfloat34Add);
@@ -292,14 +316,6 @@ void AddDecfloat34Cases(const DecimalOperands& set) {
               BareApply<decNumberAdd>(a, b);
               return 0;
             });
-  AddUpdate("Decfloat34Add", set, "intel", IntelDecfloat34Add);
-  {
-    const auto* a = set.a_bid.data();
-    const auto* b = set.b_bid.data();
-    AddCase("Decfloat34Add/" + set.name + "/native", [a, b](size_t i) {
-      DoNotOptimize(FromBits<Native128>(a[i]) + FromBits<Native128>(b[i]));
-    });
-  }
   AddUpdate("Decfloat34Add", set, "null", NullRecordUpdate);
 
   AddUpdate("Decfloat34Div", set, "numvale", Decfloat34Div);
@@ -308,128 +324,167 @@ void AddDecfloat34Cases(const DecimalOperands& set) {
               BareApply<decNumberDivide>(a, b);
               return 0;
             });
-  AddUpdate("Decfloat34Div", set, "intel", IntelDecfloat34Div);
-  {
-    const auto* a = set.a_bid.data();
-    const auto* b = set.b_bid.data();
-    AddCase("Decfloat34Div/" + set.name + "/native", [a, b](size_t i) {
-      DoNotOptimize(FromBits<Native128>(a[i]) / FromBits<Native128>(b[i]));
-    });
-  }
   AddUpdate("Decfloat34Div", set, "null", NullRecordUpdate);
 
   AddRecordCompare("Decfloat34Compare", set, "numvale", Decfloat34Compare);
   AddRecordCompare("Decfloat34Compare", set, "decnumber", BareCompare);
-  AddRecordCompare("Decfloat34Compare", set, "intel", IntelDecfloat34Compare);
-  {
-    const auto* a = set.a_bid.data();
-    const auto* b = set.b_bid.data();
-    AddCase("Decfloat34Compare/" + set.name + "/native", [a, b](size_t i) {
-      DoNotOptimize(
-          NativeOrder(FromBits<Native128>(a[i]), FromBits<Native128>(b[i])));
-    });
-  }
   AddRecordCompare("Decfloat34Compare", set, "null", NullRecordCompare);
 
   AddTextAdd(set, "numvale", DecimalAdd);
   AddTextAdd(set, "decnumber", BareTextAdd);
-  AddTextAdd(set, "intel", IntelDecimalAdd);
   AddTextAdd(set, "null", NullTextUpdate);
 
   AddTextCompare(set, "numvale", DecimalCompare);
   AddTextCompare(set, "decnumber", BareTextCompare);
-  AddTextCompare(set, "intel", IntelDecimalCompare);
   AddTextCompare(set, "null", NullTextCompare);
 }
 
 void AddDecimal64Cases(const Decimal64Operands& set) {
-  const Decfloat16* a = set.a.data();
-  const Decfloat16* b = set.b.data();
-  const auto* a_bid = set.a_bid.data();
-  const auto* b_bid = set.b_bid.data();
-  const std::string widen = "Decfloat16ToDecfloat34/" + set.name + "/";
-  auto add_widen = [&](const std::string& implementation, auto convert) {
-    AddCase(widen + implementation, [a, convert](size_t i) {
-      Decfloat34 wide;
-      DoNotOptimize(convert(&wide, &a[i]));
-      DoNotOptimize(wide);
-    });
-  };
-  add_widen("numvale", Decfloat16ToDecfloat34);
-  add_widen("decnumber", [](Decfloat34* wide, const Decfloat16* narrow) {
+  AddWiden(set, "numvale", Decfloat16ToDecfloat34);
+  AddWiden(set, "decnumber", [](Decfloat34* wide, const Decfloat16* narrow) {
     BareWiden(wide, narrow);
     return 0;
   });
-  add_widen("intel", IntelDecfloat16ToDecfloat34);
-  AddCase(widen + "native", [a_bid](size_t i) {
-    DoNotOptimize(static_cast<Native128>(FromBits<Native64>(a_bid[i])));
-  });
-  add_widen("null", NullRecordFromRecord);
+  AddWiden(set, "null", NullRecordFromRecord);
 
-  const std::string compare = "Decimal64Compare/" + set.name + "/";
-  auto add_compare = [&](const std::string& implementation, auto order) {
-    AddCase(compare + implementation,
-            [a, b, order](size_t i) { DoNotOptimize(order(&a[i], &b[i])); });
-  };
-  add_compare("numvale", Decimal64Compare);
-  add_compare("decnumber", BareCompare64);
-  add_compare("intel", IntelDecimal64Compare);
-  AddCase(compare + "native", [a_bid, b_bid](size_t i) {
-    DoNotOptimize(
-        NativeOrder(FromBits<Native64>(a_bid[i]), FromBits<Native64>(b_bid[i])));
-  });
-  add_compare("null", NullRecord64Compare);
+  AddCompare64(set, "numvale", Decimal64Compare);
+  AddCompare64(set, "decnumber", BareCompare64);
+  AddCompare64(set, "null", NullRecord64Compare);
 }
 
 void AddUInt32Cases(const UInt32Set& set) {
-  const uint32_t* values = set.values.data();
-  const std::string name = "Decfloat34FromUInt32/" + set.name + "/";
-  auto add = [&](const std::string& implementation, auto convert) {
-    AddCase(name + implementation, [values, convert](size_t i) {
-      Decfloat34 record;
-      DoNotOptimize(convert(&record, values[i]));
-      DoNotOptimize(record);
-    });
-  };
-  add("numvale", Decfloat34FromUInt32);
-  add("decnumber", [](Decfloat34* record, uint32_t value) {
+  AddFromUInt32(set, "numvale", Decfloat34FromUInt32);
+  AddFromUInt32(set, "decnumber", [](Decfloat34* record, uint32_t value) {
     BareFromUInt32(record, value);
     return record;
   });
-  add("intel", IntelDecfloat34FromUInt32);
-  AddCase(name + "native", [values](size_t i) {
-    DoNotOptimize(static_cast<Native128>(values[i]));
-  });
-  add("null", NullRecordFromUInt32);
+  AddFromUInt32(set, "null", NullRecordFromUInt32);
 }
 
 void AddZeroCases() {
-  auto add = [](const std::string& implementation, auto zero) {
-    AddCase("Decfloat34Zero/-/" + implementation, [zero](size_t) {
-      Decfloat34 record;
-      DoNotOptimize(zero(&record));
-      DoNotOptimize(record);
-    });
-  };
-  add("numvale", Decfloat34Zero);
-  add("decnumber", [](Decfloat34* record) {
+  AddZero("numvale", Decfloat34Zero);
+  AddZero("decnumber", [](Decfloat34* record) {
     BareZero(record);
     return record;
   });
-  add("intel", IntelDecfloat34Zero);
+  AddZero("null", NullRecordOut);
+}
+
+#if NUMVALE_BENCH_FULL
+// ---- Intel's library, in the x86-64 build only ---------------------------
+
+// Also prepares the BID forms of the operands, for GCC's native types.
+void AddIntelCases(DecimalOperands& set) {
+  for (size_t i = 0; i < kSetSize; ++i) {
+    IntelDpdToBid128(&set.a[i], set.a_bid.emplace_back().data());
+    IntelDpdToBid128(&set.b[i], set.b_bid.emplace_back().data());
+  }
+  AddFromString(set, "intel", IntelDecfloat34FromString);
+  AddToString(set, "intel", IntelDecfloat34ToString);
+  AddUpdate("Decfloat34Add", set, "intel", IntelDecfloat34Add);
+  AddUpdate("Decfloat34Div", set, "intel", IntelDecfloat34Div);
+  AddRecordCompare("Decfloat34Compare", set, "intel", IntelDecfloat34Compare);
+  AddTextAdd(set, "intel", IntelDecimalAdd);
+  AddTextCompare(set, "intel", IntelDecimalCompare);
+}
+
+void AddIntelCases(Decimal64Operands& set) {
+  for (size_t i = 0; i < kSetSize; ++i) {
+    IntelDpdToBid64(&set.a[i], set.a_bid.emplace_back().data());
+    IntelDpdToBid64(&set.b[i], set.b_bid.emplace_back().data());
+  }
+  AddWiden(set, "intel", IntelDecfloat16ToDecfloat34);
+  AddCompare64(set, "intel", IntelDecimal64Compare);
+}
+
+void AddIntelCases(const UInt32Set& set) {
+  AddFromUInt32(set, "intel", IntelDecfloat34FromUInt32);
+}
+
+void AddIntelZeroCase() { AddZero("intel", IntelDecfloat34Zero); }
+#else
+template <typename Set>
+void AddIntelCases(Set&) {}
+void AddIntelZeroCase() {}
+#endif
+
+#if NUMVALE_BENCH_FULL && defined(__DEC128_MANT_DIG__)
+// ---- GCC's native decimal types (BID), where the compiler has them -------
+
+using Native128 = float __attribute__((mode(TD)));
+using Native64 = float __attribute__((mode(DD)));
+
+template <typename Native, size_t kSize>
+Native FromBits(const std::array<uint8_t, kSize>& bits) {
+  static_assert(sizeof(Native) == kSize, "native decimal size");
+  Native value;
+  std::memcpy(&value, bits.data(), kSize);
+  return value;
+}
+
+template <typename Native>
+int32_t NativeOrder(Native a, Native b) {
+  return (a > b) - (a < b);
+}
+
+void AddNativeCases(const DecimalOperands& set) {
+  const auto* a = set.a_bid.data();
+  const auto* b = set.b_bid.data();
+  const std::string operands = "/" + set.name + "/native";
+  AddCase("Decfloat34Add" + operands, [a, b](size_t i) {
+    DoNotOptimize(FromBits<Native128>(a[i]) + FromBits<Native128>(b[i]));
+  });
+  AddCase("Decfloat34Div" + operands, [a, b](size_t i) {
+    DoNotOptimize(FromBits<Native128>(a[i]) / FromBits<Native128>(b[i]));
+  });
+  AddCase("Decfloat34Compare" + operands, [a, b](size_t i) {
+    DoNotOptimize(
+        NativeOrder(FromBits<Native128>(a[i]), FromBits<Native128>(b[i])));
+  });
+}
+
+void AddNativeCases(const Decimal64Operands& set) {
+  const auto* a = set.a_bid.data();
+  const auto* b = set.b_bid.data();
+  AddCase("Decfloat16ToDecfloat34/" + set.name + "/native", [a](size_t i) {
+    DoNotOptimize(static_cast<Native128>(FromBits<Native64>(a[i])));
+  });
+  AddCase("Decimal64Compare/" + set.name + "/native", [a, b](size_t i) {
+    DoNotOptimize(
+        NativeOrder(FromBits<Native64>(a[i]), FromBits<Native64>(b[i])));
+  });
+}
+
+void AddNativeCases(const UInt32Set& set) {
+  const uint32_t* values = set.values.data();
+  AddCase("Decfloat34FromUInt32/" + set.name + "/native", [values](size_t i) {
+    DoNotOptimize(static_cast<Native128>(values[i]));
+  });
+}
+
+void AddNativeZeroCase() {
   AddCase("Decfloat34Zero/-/native", [](size_t) {
     Native128 zero = static_cast<Native128>(0);
     DoNotOptimize(zero);
   });
-  add("null", NullRecordOut);
 }
+#else
+template <typename Set>
+void AddNativeCases(const Set&) {}
+void AddNativeZeroCase() {}
+#endif
 
 }  // namespace
 
 void AddDecimalCases() {
   AddZeroCases();
-  for (UInt32Set& set : UInt32Sets()) {
-    AddUInt32Cases(UInt32Store().emplace_back(std::move(set)));
+  AddIntelZeroCase();
+  AddNativeZeroCase();
+  for (UInt32Set& source : UInt32Sets()) {
+    const UInt32Set& set = UInt32Store().emplace_back(std::move(source));
+    AddUInt32Cases(set);
+    AddIntelCases(set);
+    AddNativeCases(set);
   }
   for (const DecimalSet& source : DecimalSets()) {
     DecimalOperands& set = DecimalStore().emplace_back();
@@ -439,21 +494,19 @@ void AddDecimalCases() {
     for (size_t i = 0; i < kSetSize; ++i) {
       set.a_text.push_back(Buffer(source.texts[i]));
       set.b_text.push_back(Buffer(source.others[i]));
-      IntelDpdToBid128(&set.a[i], set.a_bid.emplace_back().data());
-      IntelDpdToBid128(&set.b[i], set.b_bid.emplace_back().data());
     }
     AddDecfloat34Cases(set);
+    AddIntelCases(set);
+    AddNativeCases(set);
   }
   for (Decimal64Set& source : Decimal64Sets()) {
     Decimal64Operands& set = Decimal64Store().emplace_back();
     set.name = source.name;
     set.a = std::move(source.records);
     set.b = std::move(source.other_records);
-    for (size_t i = 0; i < kSetSize; ++i) {
-      IntelDpdToBid64(&set.a[i], set.a_bid.emplace_back().data());
-      IntelDpdToBid64(&set.b[i], set.b_bid.emplace_back().data());
-    }
     AddDecimal64Cases(set);
+    AddIntelCases(set);
+    AddNativeCases(set);
   }
 }
 

@@ -1,27 +1,27 @@
-// The integer cases: each export against plain code on the compiler's
-// native __int128 (inline, no call), Boost.Multiprecision's int128_t and
-// absl::int128 on their own values, a generic limb-by-limb text conversion,
-// and an empty exported function of the same shape.
-#include <absl/numeric/int128.h>
-#include <absl/strings/numbers.h>
-
+// The integer cases: each export against Boost.Multiprecision's int128_t on
+// its own values, a generic limb-by-limb text conversion, an empty exported
+// function of the same shape and, in the x86-64 build only, plain code on
+// the compiler's native __int128 (inline, no call) and absl::int128.
 #include <array>
 #include <boost/multiprecision/cpp_int.hpp>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <random>
 #include <sstream>
 
 #include "harness.h"
 #include "null_exports.h"
 #include "numvale.h"
+#if NUMVALE_BENCH_FULL
+#include <absl/numeric/int128.h>
+#include <absl/strings/numbers.h>
+#endif
 
 namespace numvale::bench {
 namespace {
 
-using benchmark::DoNotOptimize;
-__extension__ typedef __int128 Native;
-__extension__ typedef unsigned __int128 NativeUnsigned;
 using Boost = boost::multiprecision::int128_t;
 
 struct IntegerText {
@@ -31,9 +31,10 @@ struct IntegerText {
 struct IntegerOperands {
   std::string name;
   std::vector<Int128> a, b;
-  std::vector<Native> a_native, b_native;
   std::vector<Boost> a_boost, b_boost;
+#if NUMVALE_BENCH_FULL
   std::vector<absl::int128> a_absl, b_absl;
+#endif
   std::vector<IntegerText> a_text;
 };
 
@@ -41,6 +42,12 @@ std::deque<IntegerOperands>& Store() {
   static std::deque<IntegerOperands> store;
   return store;
 }
+
+#if NUMVALE_BENCH_FULL
+// ---- Plain code on native __int128 --------------------------------------
+
+__extension__ typedef __int128 Native;
+__extension__ typedef unsigned __int128 NativeUnsigned;
 
 Int128 Record(Native value) {
   Int128 record;
@@ -53,8 +60,6 @@ Native FromRecord(const Int128* record) {
   std::memcpy(&value, record, sizeof value);
   return value;
 }
-
-// ---- Plain code on native __int128 --------------------------------------
 
 // The reading rules of Int128FromString, one digit at a time; only a 39th
 // digit can take the value to 2^128, so only from there on is it checked.
@@ -147,6 +152,7 @@ int32_t NativeCompare(const Int128* a, const Int128* b) {
   const Native x = FromRecord(a), y = FromRecord(b);
   return (x > y) - (x < y);
 }
+#endif  // NUMVALE_BENCH_FULL
 
 // ---- Generic limb-by-limb text conversion --------------------------------
 
@@ -212,31 +218,62 @@ int32_t LimbsToString(const Int128* record, char* text) {
 
 // ---- Operand sets ---------------------------------------------------------
 
+// Records are built from two 64-bit halves, so that the sets are the same on
+// targets without a 128-bit type.
+Int128 Record(uint64_t high, uint64_t low) {
+  Int128 record;
+  std::memcpy(record.bytes, &low, sizeof low);
+  std::memcpy(record.bytes + sizeof low, &high, sizeof high);
+  return record;
+}
+
+// Two's complement negation of high:low.
+Int128 Negated(uint64_t high, uint64_t low) {
+  return Record(~high + (low == 0 ? 1 : 0), ~low + 1);
+}
+
+// Keeps the bits of high:low below bit `bits` (1 .. 127) and sets that bit
+// when `set_top` is true.
+void Truncate(int bits, bool set_top, uint64_t* high, uint64_t* low) {
+  if (bits >= 64) {
+    const uint64_t top = uint64_t{1} << (bits - 64);
+    *high = (*high & (top - 1)) | (set_top ? top : 0);
+  } else {
+    const uint64_t top = uint64_t{1} << bits;
+    *high = 0;
+    *low = (*low & (top - 1)) | (set_top ? top : 0);
+  }
+}
+
 // Magnitudes below 2^bits, one value in four negative; plain modulo draws
 // from a fixed-seed engine, as for the decimal operands.
-Native Draw(std::mt19937_64& engine, int bits) {
-  NativeUnsigned value = (NativeUnsigned{engine()} << 64) | engine();
-  if (bits < 128) value &= (NativeUnsigned{1} << bits) - 1;
-  const Native signed_value = static_cast<Native>(value);
-  if (bits == 128) return signed_value;
-  return engine() % 4 == 0 ? -signed_value : signed_value;
+Int128 Draw(std::mt19937_64& engine, int bits) {
+  uint64_t high = engine();
+  uint64_t low = engine();
+  if (bits == 128) return Record(high, low);
+  Truncate(bits, false, &high, &low);
+  return engine() % 4 == 0 ? Negated(high, low) : Record(high, low);
 }
 
 // A divisor whose magnitude takes exactly `words` 32-bit words: its top bit
 // anywhere in the top word (below bit 127, so that it stays positive).
-Native Divisor(std::mt19937_64& engine, int words) {
+Int128 Divisor(std::mt19937_64& engine, int words) {
   const int top = 32 * (words - 1) + static_cast<int>(engine() % 32);
-  const int top_bit = top > 126 ? 126 : top;
-  const NativeUnsigned bit = NativeUnsigned{1} << top_bit;
-  const NativeUnsigned random = (NativeUnsigned{engine()} << 64) | engine();
-  const Native magnitude = static_cast<Native>((random & (bit - 1)) | bit);
-  return engine() % 4 == 0 ? -magnitude : magnitude;
+  uint64_t high = engine();
+  uint64_t low = engine();
+  Truncate(top > 126 ? 126 : top, true, &high, &low);
+  return engine() % 4 == 0 ? Negated(high, low) : Record(high, low);
 }
 
-std::string Text(Native value) {
+bool IsZero(const Int128& record) {
+  static const Int128 kZero{};
+  return std::memcmp(&record, &kZero, sizeof record) == 0;
+}
+
+// The text of a record, by the generic code, not by the library measured.
+std::string Text(const Int128& record) {
   char text[NUMVALE_INT128_TEXT_MAX];
-  const Int128 record = Record(value);
-  return std::string(text, static_cast<size_t>(NativeToString(&record, text)));
+  return std::string(text, static_cast<size_t>(LimbsToString(&record, text)));
 }
 
 template <typename MakeA, typename MakeB>
@@ -246,21 +283,25 @@ IntegerOperands& MakeSet(std::string name, uint64_t seed, MakeA make_a,
   set.name = std::move(name);
   std::mt19937_64 engine(seed);
   for (size_t i = 0; i < kSetSize; ++i) {
-    const Native a = make_a(engine), b = make_b(engine);
-    set.a.push_back(Record(a));
-    set.b.push_back(Record(b));
-    set.a_native.push_back(a);
-    set.b_native.push_back(b);
-    set.a_boost.emplace_back(Text(a));
-    set.b_boost.emplace_back(Text(b));
+    const Int128 a = make_a(engine);
+    const Int128 b = make_b(engine);
+    const std::string a_text = Text(a), b_text = Text(b);
+    set.a.push_back(a);
+    set.b.push_back(b);
+    set.a_boost.emplace_back(a_text);
+    set.b_boost.emplace_back(b_text);
+#if NUMVALE_BENCH_FULL
     absl::int128 x, y;
-    absl::SimpleAtoi(Text(a), &x);
-    absl::SimpleAtoi(Text(b), &y);
+    // Every text here is an int128 value; absl failing to read one would
+    // make its figures meaningless.
+    if (!absl::SimpleAtoi(a_text, &x) || !absl::SimpleAtoi(b_text, &y)) {
+      std::abort();
+    }
     set.a_absl.push_back(x);
     set.b_absl.push_back(y);
+#endif
     IntegerText text{};
-    const std::string digits = Text(a);
-    std::memcpy(text.bytes, digits.c_str(), digits.size() + 1);
+    std::memcpy(text.bytes, a_text.c_str(), a_text.size() + 1);
     set.a_text.push_back(text);
   }
   return set;
@@ -273,45 +314,117 @@ std::string Name(const char* export_name, const IntegerOperands& set,
   return std::string(export_name) + "/" + set.name + "/" + implementation;
 }
 
-void AddTextCases(const IntegerOperands& set) {
+template <typename Read>
+void AddFromString(const IntegerOperands& set, const char* implementation,
+                   Read read) {
   const IntegerText* texts = set.a_text.data();
-  auto from = [&](const char* implementation, auto read) {
-    AddCase(Name("Int128FromString", set, implementation),
-            [texts, read](size_t i) {
-              Int128 record;
-              DoNotOptimize(read(&record, texts[i].bytes));
-              DoNotOptimize(record);
-            });
-  };
-  from("numvale", Int128FromString);
-  from("int128", NativeFromString);
+  AddCase(Name("Int128FromString", set, implementation),
+          [texts, read](size_t i) {
+            Int128 record;
+            DoNotOptimize(read(&record, texts[i].bytes));
+            DoNotOptimize(record);
+          });
+}
+
+template <typename Write>
+void AddToString(const IntegerOperands& set, const char* implementation,
+                 Write write) {
+  const Int128* records = set.a.data();
+  AddCase(Name("Int128ToString", set, implementation),
+          [records, write](size_t i) {
+            char text[NUMVALE_INT128_TEXT_MAX];
+            DoNotOptimize(write(&records[i], text));
+            DoNotOptimize(text);
+          });
+}
+
+template <typename Divide>
+void AddDiv(const IntegerOperands& set, const char* implementation,
+            Divide divide) {
+  const Int128* a = set.a.data();
+  const Int128* b = set.b.data();
+  AddCase(Name("Int128Div", set, implementation), [a, b, divide](size_t i) {
+    Int128 quotient = a[i], remainder;
+    DoNotOptimize(divide(&quotient, &b[i], &remainder));
+    DoNotOptimize(quotient);
+    DoNotOptimize(remainder);
+  });
+}
+
+template <typename Sum>
+void AddAdd(const IntegerOperands& set, const char* implementation, Sum sum) {
+  const Int128* a = set.a.data();
+  const Int128* b = set.b.data();
+  AddCase(Name("Int128Add", set, implementation), [a, b, sum](size_t i) {
+    Int128 result = b[i];
+    DoNotOptimize(sum(&a[i], &result));
+    DoNotOptimize(result);
+  });
+}
+
+template <typename Order>
+void AddCompare(const IntegerOperands& set, const char* implementation,
+                Order order) {
+  const Int128* a = set.a.data();
+  const Int128* b = set.b.data();
+  AddCase(Name("Int128Compare", set, implementation),
+          [a, b, order](size_t i) { DoNotOptimize(order(&a[i], &b[i])); });
+}
+
+void AddTextCases(const IntegerOperands& set) {
+  AddFromString(set, "numvale", Int128FromString);
+  const IntegerText* texts = set.a_text.data();
   AddCase(Name("Int128FromString", set, "boost"), [texts](size_t i) {
     Boost value(texts[i].bytes);
     DoNotOptimize(value);
   });
+  AddFromString(set, "limbs", LimbsFromString);
+  AddFromString(set, "null", NullIntegerFromText);
+
+  AddToString(set, "numvale", Int128ToString);
+  const Boost* boost_values = set.a_boost.data();
+  AddCase(Name("Int128ToString", set, "boost"),
+          [boost_values](size_t i) { DoNotOptimize(boost_values[i].str()); });
+  AddToString(set, "limbs", LimbsToString);
+  AddToString(set, "null", NullIntegerToText);
+}
+
+void AddArithmeticCases(const IntegerOperands& set, bool division_only) {
+  const Boost* a_boost = set.a_boost.data();
+  const Boost* b_boost = set.b_boost.data();
+  AddDiv(set, "numvale", Int128Div);
+  AddCase(Name("Int128Div", set, "boost"), [a_boost, b_boost](size_t i) {
+    DoNotOptimize(Boost(a_boost[i] / b_boost[i]));
+    DoNotOptimize(Boost(a_boost[i] % b_boost[i]));
+  });
+  AddDiv(set, "null", NullIntegerDivide);
+  if (division_only) return;
+
+  AddAdd(set, "numvale", Int128Add);
+  AddCase(Name("Int128Add", set, "boost"), [a_boost, b_boost](size_t i) {
+    DoNotOptimize(Boost(a_boost[i] + b_boost[i]));
+  });
+  AddAdd(set, "null", NullIntegerUpdate);
+
+  AddCompare(set, "numvale", Int128Compare);
+  AddCase(Name("Int128Compare", set, "boost"), [a_boost, b_boost](size_t i) {
+    DoNotOptimize(a_boost[i].compare(b_boost[i]));
+  });
+  AddCompare(set, "null", NullIntegerCompare);
+}
+
+#if NUMVALE_BENCH_FULL
+// Native __int128 and absl::int128, which the x86-64 build alone has.
+void AddTextPeers(const IntegerOperands& set) {
+  AddFromString(set, "int128", NativeFromString);
+  const IntegerText* texts = set.a_text.data();
   AddCase(Name("Int128FromString", set, "absl"), [texts](size_t i) {
     absl::int128 value;
     DoNotOptimize(absl::SimpleAtoi(texts[i].bytes, &value));
     DoNotOptimize(value);
   });
-  from("limbs", LimbsFromString);
-  from("null", NullIntegerFromText);
 
-  const Int128* records = set.a.data();
-  auto to = [&](const char* implementation, auto write) {
-    AddCase(Name("Int128ToString", set, implementation),
-            [records, write](size_t i) {
-              char text[NUMVALE_INT128_TEXT_MAX];
-              DoNotOptimize(write(&records[i], text));
-              DoNotOptimize(text);
-            });
-  };
-  to("numvale", Int128ToString);
-  to("int128", NativeToString);
-  const Boost* boost_values = set.a_boost.data();
-  AddCase(Name("Int128ToString", set, "boost"), [boost_values](size_t i) {
-    DoNotOptimize(boost_values[i].str());
-  });
+  AddToString(set, "int128", NativeToString);
   // One stream for all calls: absl writes int128 only to a stream.
   const absl::int128* absl_values = set.a_absl.data();
   auto stream = std::make_shared<std::ostringstream>();
@@ -320,70 +433,31 @@ void AddTextCases(const IntegerOperands& set) {
     *stream << absl_values[i];
     DoNotOptimize(stream->str());
   });
-  to("limbs", LimbsToString);
-  to("null", NullIntegerToText);
 }
 
-void AddArithmeticCases(const IntegerOperands& set, bool division_only) {
-  const Int128* a = set.a.data();
-  const Int128* b = set.b.data();
-  const Boost* a_boost = set.a_boost.data();
-  const Boost* b_boost = set.b_boost.data();
+void AddArithmeticPeers(const IntegerOperands& set, bool division_only) {
   const absl::int128* a_absl = set.a_absl.data();
   const absl::int128* b_absl = set.b_absl.data();
-
-  auto div = [&](const char* implementation, auto divide) {
-    AddCase(Name("Int128Div", set, implementation), [a, b, divide](size_t i) {
-      Int128 quotient = a[i], remainder;
-      DoNotOptimize(divide(&quotient, &b[i], &remainder));
-      DoNotOptimize(quotient);
-      DoNotOptimize(remainder);
-    });
-  };
-  div("numvale", Int128Div);
-  div("int128", NativeDiv);
-  AddCase(Name("Int128Div", set, "boost"), [a_boost, b_boost](size_t i) {
-    DoNotOptimize(Boost(a_boost[i] / b_boost[i]));
-    DoNotOptimize(Boost(a_boost[i] % b_boost[i]));
-  });
+  AddDiv(set, "int128", NativeDiv);
   AddCase(Name("Int128Div", set, "absl"), [a_absl, b_absl](size_t i) {
     DoNotOptimize(a_absl[i] / b_absl[i]);
     DoNotOptimize(a_absl[i] % b_absl[i]);
   });
-  div("null", NullIntegerDivide);
   if (division_only) return;
 
-  auto add = [&](const char* implementation, auto sum) {
-    AddCase(Name("Int128Add", set, implementation), [a, b, sum](size_t i) {
-      Int128 result = b[i];
-      DoNotOptimize(sum(&a[i], &result));
-      DoNotOptimize(result);
-    });
-  };
-  add("numvale", Int128Add);
-  add("int128", NativeAdd);
-  AddCase(Name("Int128Add", set, "boost"), [a_boost, b_boost](size_t i) {
-    DoNotOptimize(Boost(a_boost[i] + b_boost[i]));
-  });
-  AddCase(Name("Int128Add", set, "absl"), [a_absl, b_absl](size_t i) {
-    DoNotOptimize(a_absl[i] + b_absl[i]);
-  });
-  add("null", NullIntegerUpdate);
+  AddAdd(set, "int128", NativeAdd);
+  AddCase(Name("Int128Add", set, "absl"),
+          [a_absl, b_absl](size_t i) { DoNotOptimize(a_absl[i] + b_absl[i]); });
 
-  auto compare = [&](const char* implementation, auto order) {
-    AddCase(Name("Int128Compare", set, implementation),
-            [a, b, order](size_t i) { DoNotOptimize(order(&a[i], &b[i])); });
-  };
-  compare("numvale", Int128Compare);
-  compare("int128", NativeCompare);
-  AddCase(Name("Int128Compare", set, "boost"), [a_boost, b_boost](size_t i) {
-    DoNotOptimize(a_boost[i].compare(b_boost[i]));
-  });
+  AddCompare(set, "int128", NativeCompare);
   AddCase(Name("Int128Compare", set, "absl"), [a_absl, b_absl](size_t i) {
     DoNotOptimize((a_absl[i] > b_absl[i]) - (a_absl[i] < b_absl[i]));
   });
-  compare("null", NullIntegerCompare);
 }
+#else
+void AddTextPeers(const IntegerOperands&) {}
+void AddArithmeticPeers(const IntegerOperands&, bool) {}
+#endif
 
 }  // namespace
 
@@ -400,11 +474,13 @@ void AddIntegerCases() {
     const IntegerOperands& set = MakeSet(
         size.name, ++seed, [bits](std::mt19937_64& e) { return Draw(e, bits); },
         [bits](std::mt19937_64& e) {
-          const Native b = Draw(e, bits);
-          return b == 0 ? Native{1} : b;
+          const Int128 b = Draw(e, bits);
+          return IsZero(b) ? Record(0, 1) : b;
         });
     AddTextCases(set);
+    AddTextPeers(set);
     AddArithmeticCases(set, false);
+    AddArithmeticPeers(set, false);
   }
   // Full 128-bit dividends over divisors of one to four 32-bit words.
   for (int words = 1; words <= 4; ++words) {
@@ -413,6 +489,7 @@ void AddIntegerCases() {
         [](std::mt19937_64& e) { return Draw(e, 128); },
         [words](std::mt19937_64& e) { return Divisor(e, words); });
     AddArithmeticCases(set, true);
+    AddArithmeticPeers(set, true);
   }
 }
 

@@ -13,5 +13,7 @@ set xtics rotate by -30 nomirror
 set key outside right top vertical
 set grid ytics
 set datafile missing "-"
+# Nine implementations: the ninth must not repeat the first colour.
+set linetype 9 linecolor rgb "#8c564b"
 columns = system("awk 'NR == 1 { print gsub(/\"/, \"\") / 2 + 1 }' " . data) + 0
 plot for [c=2:columns] data using c:xtic(1) title columnheader(c)

@@ -2,9 +2,13 @@
 """Turns a benchmark run into tables and a plot.
 
 report.py RESULTS_DIR CALLS
-  RESULTS_DIR/times.json   Google Benchmark's JSON output (with medians)
-  RESULTS_DIR/callgrind/   one callgrind dump per case, each of CALLS calls
-writes RESULTS_DIR/tables.md, RESULTS_DIR/plot.dat and RESULTS_DIR/summary.txt.
+  RESULTS_DIR/times.json        Google Benchmark's JSON output (with medians)
+  RESULTS_DIR/callgrind/        one callgrind dump per case, each of CALLS calls
+  RESULTS_DIR/allocations.txt   numvale_bench --allocations: case, per call
+  RESULTS_DIR/wine-times.txt    numvale_bench.exe --time under Wine: case,
+                                median ns (optional)
+writes RESULTS_DIR/tables.md, RESULTS_DIR/wine.md (with Wine figures),
+RESULTS_DIR/plot.dat and RESULTS_DIR/summary.txt.
 """
 import collections
 import glob
@@ -65,6 +69,18 @@ def load_counts(folder, calls):
     return counts
 
 
+def load_pairs(path):
+    """Lines of "case value", as numvale_bench's --allocations and --time
+    print them; empty when the file is not there."""
+    pairs = collections.OrderedDict()
+    if os.path.exists(path):
+        with open(path) as f:
+            for line in f:
+                name, value = line.split()
+                pairs[name] = float(value)
+    return pairs
+
+
 def cell(ns, instructions):
     parts = []
     parts.append("%.1f" % ns if ns is not None else "–")
@@ -82,6 +98,8 @@ def main():
     folder, calls = sys.argv[1], int(sys.argv[2])
     times, context = load_times(os.path.join(folder, "times.json"))
     counts = load_counts(os.path.join(folder, "callgrind"), calls)
+    allocations = load_pairs(os.path.join(folder, "allocations.txt"))
+    wine = load_pairs(os.path.join(folder, "wine-times.txt"))
 
     # export -> operands -> implementation
     cases = collections.OrderedDict((e, collections.OrderedDict())
@@ -105,6 +123,7 @@ def main():
         if integer:
             header += ["numvale ÷ Boost, ns", "numvale ÷ absl, ns",
                        "limb by limb ÷ numvale, ns"]
+        header += ["numvale allocations per call"]
         out.append("#### %s\n" % export)
         out.append("| " + " | ".join(header) + " |")
         out.append("|" + "---|" * len(header))
@@ -122,6 +141,8 @@ def main():
                 row += [ratio(t("numvale"), t("boost")),
                         ratio(t("numvale"), t("absl")),
                         ratio(t("limbs"), t("numvale"), 1)]
+            a = allocations.get("%s/%s/numvale" % (export, operands))
+            row += ["%.3g" % a if a is not None else "–"]
             out.append("| " + " | ".join(row) + " |")
             if t("numvale") and t(base):
                 worst_ns = max(worst_ns, t("numvale") / t(base))
@@ -134,14 +155,20 @@ def main():
         summary.append("%-24s worst numvale/%s: ns %.3f, instructions %.3f" %
                        (export, base, worst_ns, worst_ir))
 
+    out += allocation_table(cases, allocations)
     with open(os.path.join(folder, "tables.md"), "w") as f:
         f.write("Cells: median ns per call / instructions per call.\n\n")
         f.write("\n".join(out))
+    if wine:
+        table, lines = wine_table(cases, wine, times)
+        with open(os.path.join(folder, "wine.md"), "w") as f:
+            f.write(table)
+        summary += lines
     with open(os.path.join(folder, "summary.txt"), "w") as f:
         f.write("\n".join(summary) + "\n")
     # Geometric mean over each export's operand sets; one column per
     # implementation, "-" where it has no such operation.
-    columns = [i for i in DECIMAL + INTEGER[1:]
+    columns = [i for i in dict.fromkeys(DECIMAL + INTEGER)
                if any(i in by for by in plot.values())]
     with open(os.path.join(folder, "plot.dat"), "w") as f:
         f.write("export " + " ".join('"%s"' % LABELS[i] for i in columns) + "\n")
@@ -153,6 +180,68 @@ def main():
                               if v else "-")
             f.write(export + " " + " ".join(values) + "\n")
     print("\n".join(summary))
+
+
+def allocation_table(cases, allocations):
+    """Per export, the heap requests per call of numvale and of its decNumber
+    calls, by operand set, naming only the sets where there are any."""
+    out = ["#### Heap allocations per call\n",
+           "malloc, calloc and realloc calls per call, over each operand "
+           "set's 1024 operands.\n",
+           "| export | numvale | decNumber calls |", "|---|---|---|"]
+
+    def where(export, sets, implementation):
+        found = [(o, allocations.get("%s/%s/%s" % (export, o, implementation)))
+                 for o in sets]
+        found = [(o, a) for o, a in found if a is not None]
+        if not found:
+            return "–"
+        nonzero = ["%s %.3g" % (o, a) for o, a in found if a]
+        if not nonzero:
+            return "0 on every set"
+        if len(nonzero) < len(found):
+            nonzero.append("0 on the others")
+        return "; ".join(nonzero)
+    for export, sets in cases.items():
+        base = "int128" if export in INTEGER_EXPORTS else "decnumber"
+        out.append("| %s | %s | %s |" % (export, where(export, sets, "numvale"),
+                                         where(export, sets, base)))
+    out.append("")
+    return out
+
+
+def wine_table(cases, wine, native):
+    """The 32-bit Windows build under Wine: median ns per call of each
+    implementation it has, beside the x86-64 figure of numvale."""
+    columns = ["numvale", "decnumber", "boost", "limbs", "null"]
+    present = [i for i in columns if any(n.endswith("/" + i) for n in wine)]
+    header = (["export", "operands"] + [LABELS[i] for i in present] +
+              ["numvale ÷ decNumber calls", "numvale ÷ Boost",
+               "numvale on x86-64"])
+    out = ["Cells: median ns per call.\n",
+           "| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
+    summary = []
+    for export, sets in cases.items():
+        worst = {}
+        for operands in sets:
+            def t(i):
+                return wine.get("%s/%s/%s" % (export, operands, i))
+            if t("numvale") is None:
+                continue
+            row = [export, operands]
+            row += ["%.1f" % t(i) if t(i) is not None else "–" for i in present]
+            x86 = native.get("%s/%s/numvale" % (export, operands))
+            row += [ratio(t("numvale"), t("decnumber"), 3),
+                    ratio(t("numvale"), t("boost")),
+                    "%.1f" % x86 if x86 is not None else "–"]
+            out.append("| " + " | ".join(row) + " |")
+            for base in ("decnumber", "boost"):
+                if t(base):
+                    worst[base] = max(worst.get(base, 0), t("numvale") / t(base))
+        for base, value in worst.items():
+            summary.append("%-24s Wine, worst numvale/%s: ns %.3f" % (
+                export, base, value))
+    return "\n".join(out) + "\n", summary
 
 
 if __name__ == "__main__":

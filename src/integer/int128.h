@@ -258,17 +258,24 @@ using Value = PortableInt128;
 
 // ---- Operations on either type -----------------------------------------
 
+// Each half is copied on its own: one 16-byte copy into an array makes
+// GCC for i686 pass every word through the stack, which cost more than the
+// arithmetic in Int128Add and Int128Compare.
 template <class T>
 inline T Load(const void* record) {
-  uint64_t halves[2];
-  memcpy(halves, record, sizeof halves);
-  return T(halves[1], halves[0]);
+  const unsigned char* bytes = static_cast<const unsigned char*>(record);
+  uint64_t low, high;
+  memcpy(&low, bytes, sizeof low);
+  memcpy(&high, bytes + sizeof low, sizeof high);
+  return T(high, low);
 }
 
 template <class T>
 inline void Store(T value, void* record) {
-  const uint64_t halves[2] = {value.low(), value.high()};
-  memcpy(record, halves, sizeof halves);
+  unsigned char* bytes = static_cast<unsigned char*>(record);
+  const uint64_t low = value.low(), high = value.high();
+  memcpy(bytes, &low, sizeof low);
+  memcpy(bytes + sizeof low, &high, sizeof high);
 }
 
 template <class T>
