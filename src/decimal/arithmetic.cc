@@ -14,14 +14,20 @@ namespace {
 using Operation = decNumber* (*)(decNumber*, const decNumber*,
                                  const decNumber*, decContext*);
 
+// Decodes both records before the caller writes either.
+void DecodeOperands(const Decfloat34* a, const Decfloat34* b, decNumber* left,
+                    decNumber* right) {
+  const decimal128 left_record = LoadDecimal128(a);
+  const decimal128 right_record = LoadDecimal128(b);
+  decimal128ToNumber(&left_record, left);
+  decimal128ToNumber(&right_record, right);
+}
+
 // a := a op b under a fresh decimal128 context.
 void Apply(Operation operation, Decfloat34* a, const Decfloat34* b) {
   decContext context = Decimal128Context();
-  const decimal128 left_record = LoadDecimal128(a);
-  const decimal128 right_record = LoadDecimal128(b);
   decNumber left, right, result;
-  decimal128ToNumber(&left_record, &left);
-  decimal128ToNumber(&right_record, &right);
+  DecodeOperands(a, b, &left, &right);
   operation(&result, &left, &right, &context);
   decimal128 encoded;
   decimal128FromNumber(&encoded, &result, &context);
@@ -45,11 +51,8 @@ int32_t NUMVALE_CALL Decfloat34Div(Decfloat34* a, const Decfloat34* b) {
 int32_t NUMVALE_CALL Decfloat34Compare(const Decfloat34* a,
                                        const Decfloat34* b) {
   decContext context = Decimal128Context();
-  const decimal128 left_record = LoadDecimal128(a);
-  const decimal128 right_record = LoadDecimal128(b);
   decNumber left, right, order;
-  decimal128ToNumber(&left_record, &left);
-  decimal128ToNumber(&right_record, &right);
+  DecodeOperands(a, b, &left, &right);
   decNumberCompare(&order, &left, &right, &context);
   // A NaN operand makes the order a NaN, which converts to 0.
   return decNumberToInt32(&order, &context);
