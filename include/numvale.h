@@ -21,6 +21,14 @@
 #ifndef NUMVALE_H_
 #define NUMVALE_H_
 
+/* The library's version, MAJOR.MINOR.PATCH; the build takes its own version
+ * (shared library name, package files, the DLL's version resource) from
+ * these lines. */
+#define NUMVALE_VERSION_MAJOR 1
+#define NUMVALE_VERSION_MINOR 0
+#define NUMVALE_VERSION_PATCH 0
+#define NUMVALE_VERSION_STRING "1.0.0"
+
 #include <stdint.h>
 
 #if defined(_WIN32)

@@ -1,0 +1,140 @@
+# cmake -DBUILD_DIR=... -DWORK_DIR=... -DCONSUMER_DIR=... -DSOURCE_DIR=...
+#       -DVERSION=1.2.3 -DCONFIG=Release -DGENERATOR=... -DC_COMPILER=...
+#       -DPKG_CONFIG=... -DBINDIR=bin -DLIBDIR=lib -DINCLUDEDIR=include
+#       [-DTOOLCHAIN_FILE=... -DEMULATOR=... -DWINDOWS=1]
+#       -P check_install.cmake
+#
+# Installs the build into a scratch prefix, moves the prefix elsewhere (the
+# installed files must not name the place they were installed to), checks
+# that exactly the library's files are there, then builds the consumer
+# program twice against the moved prefix, once through find_package(Numvale)
+# and once with the flags of pkg-config, and runs both. Each must print the
+# header's version and 2.50 + 1.5 = 4.00, computed by the installed library.
+cmake_policy(VERSION 3.25)
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status
+                  OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT status EQUAL 0)
+    list(JOIN ARGN " " command)
+    message(FATAL_ERROR "failed (${status}): ${command}\n${out}")
+  endif()
+  set(output "${out}" PARENT_SCOPE)
+endfunction()
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+set(staged "${WORK_DIR}/staged")
+set(prefix "${WORK_DIR}/prefix")
+run("${CMAKE_COMMAND}" --install "${BUILD_DIR}" --config "${CONFIG}" --prefix "${staged}")
+file(RENAME "${staged}" "${prefix}")
+
+# The installed files: the headers of include/, the library, the package.
+string(REGEX MATCH "^[0-9]+" major "${VERSION}")
+string(TOLOWER "${CONFIG}" config)
+file(GLOB headers RELATIVE "${SOURCE_DIR}/include" "${SOURCE_DIR}/include/*.h"
+     "${SOURCE_DIR}/include/*.hpp")
+list(TRANSFORM headers PREPEND "${INCLUDEDIR}/")
+set(package "${LIBDIR}/cmake/Numvale")
+set(expected ${headers}
+    ${package}/NumvaleConfig.cmake ${package}/NumvaleConfigVersion.cmake
+    ${package}/NumvaleTargets.cmake ${package}/NumvaleTargets-${config}.cmake
+    ${LIBDIR}/pkgconfig/numvale.pc)
+if(WINDOWS)
+  list(APPEND expected ${BINDIR}/Numvale.dll ${LIBDIR}/libNumvale.dll.a ${LIBDIR}/Numvale.def)
+else()
+  set(links ${LIBDIR}/libnumvale.so ${LIBDIR}/libnumvale.so.${major})
+  list(APPEND expected ${links} ${LIBDIR}/libnumvale.so.${VERSION})
+  foreach(link IN LISTS links)
+    if(NOT IS_SYMLINK "${prefix}/${link}")
+      message(FATAL_ERROR "${link} is not a symbolic link to the versioned library")
+    endif()
+  endforeach()
+endif()
+file(GLOB_RECURSE installed RELATIVE "${prefix}" LIST_DIRECTORIES false "${prefix}/*")
+list(SORT installed)
+list(SORT expected)
+if(NOT installed STREQUAL expected)
+  set(extra ${installed})
+  list(REMOVE_ITEM extra ${expected})
+  set(missing ${expected})
+  list(REMOVE_ITEM missing ${installed})
+  message(FATAL_ERROR "installed files differ\n  missing: ${missing}\n  extra: ${extra}")
+endif()
+
+# Package files that named the build, the sources or the staging prefix
+# would break once the tree moves or the build is gone.
+file(GLOB_RECURSE package_files "${prefix}/${package}/*" "${prefix}/${LIBDIR}/pkgconfig/*")
+foreach(file IN LISTS package_files)
+  file(READ "${file}" text)
+  foreach(place IN ITEMS "${staged}" "${BUILD_DIR}" "${SOURCE_DIR}")
+    string(FIND "${text}" "${place}" at)
+    if(NOT at EQUAL -1)
+      message(FATAL_ERROR "${file} names ${place}")
+    endif()
+  endforeach()
+endforeach()
+
+# The consumer through find_package(Numvale).
+set(consumer_build "${WORK_DIR}/consumer")
+set(configure_args -G "${GENERATOR}" -DCMAKE_BUILD_TYPE=${CONFIG}
+    -DCMAKE_PREFIX_PATH=${prefix} -DNUMVALE_EXPECTED_VERSION=${VERSION})
+if(TOOLCHAIN_FILE)
+  list(APPEND configure_args -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE})
+else()
+  list(APPEND configure_args -DCMAKE_C_COMPILER=${C_COMPILER})
+endif()
+run("${CMAKE_COMMAND}" -S "${CONSUMER_DIR}" -B "${consumer_build}" ${configure_args})
+run("${CMAKE_COMMAND}" --build "${consumer_build}" --config "${CONFIG}")
+
+# The consumer with the flags of pkg-config, as a Makefile would take them.
+set(ENV{PKG_CONFIG_LIBDIR} "${prefix}/${LIBDIR}/pkgconfig")
+unset(ENV{PKG_CONFIG_PATH})
+run("${PKG_CONFIG}" --cflags --libs numvale)
+separate_arguments(pc_flags UNIX_COMMAND "${output}")
+run("${PKG_CONFIG}" --modversion numvale)
+string(STRIP "${output}" pc_version)
+if(NOT pc_version STREQUAL VERSION)
+  message(FATAL_ERROR "numvale.pc says version ${pc_version}, expected ${VERSION}")
+endif()
+set(pc_program "${WORK_DIR}/consumer-pkg-config")
+if(WINDOWS)
+  string(APPEND pc_program ".exe")
+else()
+  run("${PKG_CONFIG}" --variable=libdir numvale)
+  string(STRIP "${output}" libdir)
+  list(APPEND pc_flags "-Wl,-rpath,${libdir}")
+endif()
+run("${C_COMPILER}" "${CONSUMER_DIR}/consumer.c" ${pc_flags} -o "${pc_program}")
+
+set(expected_output "Numvale ${VERSION}: 2.50 + 1.5 = 4.00\n")
+foreach(program IN ITEMS "${consumer_build}/consumer" "${pc_program}")
+  if(WINDOWS)
+    # Wine finds the DLL in the installed bin folder, on WINEPATH; the
+    # build's own copy is on no path the loader searches.
+    string(REPLACE "/" "\\" windows_bin "Z:${prefix}/${BINDIR}")
+    set(ENV{WINEPATH} "${windows_bin}")
+    if(NOT program MATCHES "\\.exe$")
+      string(APPEND program ".exe")
+    endif()
+    run("${EMULATOR}" "${program}")
+    string(REPLACE "\r\n" "\n" output "${output}")
+  else()
+    # The loader must pick the installed library, not the build's.
+    run(ldd "${program}")
+    string(REGEX MATCH "libnumvale\\.so\\.${major} => ([^ ]+)" _ "${output}")
+    set(loaded "${CMAKE_MATCH_1}")
+    if(loaded)
+      file(REAL_PATH "${loaded}" loaded)
+    endif()
+    file(REAL_PATH "${prefix}/${LIBDIR}/libnumvale.so.${major}" installed_library)
+    if(NOT loaded STREQUAL installed_library)
+      message(FATAL_ERROR "${program} loads libnumvale from '${loaded}', "
+                          "not from ${prefix}:\n${output}")
+    endif()
+    run("${program}")
+  endif()
+  if(NOT output STREQUAL expected_output)
+    message(FATAL_ERROR "${program} printed '${output}', expected '${expected_output}'")
+  endif()
+  message(STATUS "${program}: ${output}")
+endforeach()
