@@ -31,7 +31,7 @@ file(RENAME "${staged}" "${prefix}")
 # The installed files: the headers of include/, the library, the package.
 string(REGEX MATCH "^[0-9]+" major "${VERSION}")
 string(TOLOWER "${CONFIG}" config)
-file(GLOB headers RELATIVE "${SOURCE_DIR}/include" "${SOURCE_DIR}/include/*.h"
+file(GLOB_RECURSE headers RELATIVE "${SOURCE_DIR}/include" "${SOURCE_DIR}/include/*.h"
      "${SOURCE_DIR}/include/*.hpp")
 list(TRANSFORM headers PREPEND "${INCLUDEDIR}/")
 set(package "${LIBDIR}/cmake/Numvale")
