@@ -225,12 +225,11 @@ Decimal64 ReadDecimal64(const Argument& argument) {
 
 uint32_t ReadUInt32(const Argument& argument) {
   const char* text = argument.text;
-  if (!*text) Refuse(argument, "is not an unsigned decimal integer");
+  if (!*text || std::strspn(text, "0123456789") != std::strlen(text)) {
+    Refuse(argument, "is not an unsigned decimal integer");
+  }
   uint64_t value = 0;
   for (const char* p = text; *p; ++p) {
-    if (*p < '0' || *p > '9') {
-      Refuse(argument, "is not an unsigned decimal integer");
-    }
     value = value * 10 + static_cast<uint64_t>(*p - '0');
     if (value > 0xFFFFFFFFu)
       Refuse(argument, "is out of range 0 .. 4294967295");
