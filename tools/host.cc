@@ -1,10 +1,14 @@
 // numvale-host: a small host program for the library.
 //
 // It loads the library by path at run time (dlopen / LoadLibrary), finds
-// each export by name, and runs one operation from the command line.
+// all sixteen exports by name, and runs one command from the command line:
+// one export (or, for demo, the library's typical computation) on records
+// and texts made from the arguments. Output is one "label: value" line per
+// item; errors go to standard error with exit status 2 (the command line)
+// or 3 (the library).
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 #include "numvale.h"
@@ -20,27 +24,14 @@ namespace {
 constexpr int kUsageError = 2;
 constexpr int kLibraryError = 3;
 
-const char kUsage[] =
-    "usage: numvale-host LIBRARY COMMAND [ARGUMENTS]\n"
-    "\n"
-    "LIBRARY is the path of the shared library (libnumvale.so, Numvale.dll).\n"
-    "Decimal texts are read as the library reads them (invalid text is NaN).\n"
-    "\n"
-    "  demo              2.50 + 1.5 through records, printed as 4.00\n"
-    "  read TEXT         decimal text to a Decfloat34: bytes, text, status\n"
-    "  uint N            Decfloat34 of an unsigned 32-bit integer\n"
-    "  widen HEX         decimal64 (16 hex digits, most significant first)\n"
-    "                    widened to a Decfloat34\n"
-    "  add A B           Decfloat34 A + B\n"
-    "  div A B           Decfloat34 A / B\n"
-    "  compare A B       Decfloat34 order of A and B: -1, 0 or 1\n"
-    "  text-add A B      decimal texts A + B, in engineering form\n"
-    "  text-compare A B  order of decimal texts A and B\n"
-    "  compare64 HEX HEX order of two decimal64 records\n"
-    "  int-read TEXT     integer text to an Int128: bytes, value, result\n"
-    "  int-add A B       Int128 A + B and the overflow result\n"
-    "  int-div A B       Int128 quotient and remainder of A / B\n"
-    "  int-compare A B   Int128 order of A and B\n";
+// A command line the program cannot act on: the message says what is wrong
+// and main() prints it with exit status 2.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// ---- The library and its exports ------------------------------------------
 
 class Library {
  public:
@@ -64,39 +55,223 @@ class Library {
 
   bool loaded() const { return handle_ != nullptr; }
 
-  // The export of that name, or exit with a message naming it.
+  // Why the library did not load, as the system says it.
+  static std::string LoadError() {
+#if defined(_WIN32)
+    const DWORD code = GetLastError();
+    char text[256] = "";
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                   nullptr, code, 0, text, sizeof text, nullptr);
+    std::string message = text;
+    while (!message.empty() &&
+           (message.back() == '\n' || message.back() == '\r' ||
+            message.back() == ' ' || message.back() == '.')) {
+      message.pop_back();
+    }
+    return "error " + std::to_string(code) +
+           (message.empty() ? "" : " (" + message + ")");
+#else
+    const char* message = dlerror();
+    return message ? message : "unknown error";
+#endif
+  }
+
+  // The export of that name, or false if the library has none.
   template <typename Function>
-  Function* Find(const char* name) const {
+  bool Find(const char* name, Function** function) const {
 #if defined(_WIN32)
     auto address = GetProcAddress(reinterpret_cast<HMODULE>(handle_), name);
 #else
     void* address = dlsym(handle_, name);
 #endif
-    if (!address) {
-      std::fprintf(stderr, "numvale-host: the library has no export %s\n",
-                   name);
-      std::exit(kLibraryError);
-    }
-    Function* function;
-    std::memcpy(&function, &address, sizeof function);
-    return function;
+    if (!address) return false;
+    std::memcpy(function, &address, sizeof *function);
+    return true;
   }
 
  private:
   void* handle_ = nullptr;
 };
 
-#define FIND(library, name) (library).Find<decltype(name)>(#name)
+// The sixteen exports, found once when the library is loaded, so that a
+// library that lacks one is refused whatever the command.
+struct Exports {
+  decltype(::Decfloat34Zero)* Decfloat34Zero = nullptr;
+  decltype(::Decfloat34FromUInt32)* Decfloat34FromUInt32 = nullptr;
+  decltype(::Decfloat34FromString)* Decfloat34FromString = nullptr;
+  decltype(::Decfloat34ToString)* Decfloat34ToString = nullptr;
+  decltype(::Decfloat16ToDecfloat34)* Decfloat16ToDecfloat34 = nullptr;
+  decltype(::Decfloat34Add)* Decfloat34Add = nullptr;
+  decltype(::Decfloat34Div)* Decfloat34Div = nullptr;
+  decltype(::Decfloat34Compare)* Decfloat34Compare = nullptr;
+  decltype(::DecimalAdd)* DecimalAdd = nullptr;
+  decltype(::DecimalCompare)* DecimalCompare = nullptr;
+  decltype(::Decimal64Compare)* Decimal64Compare = nullptr;
+  decltype(::Int128FromString)* Int128FromString = nullptr;
+  decltype(::Int128ToString)* Int128ToString = nullptr;
+  decltype(::Int128Add)* Int128Add = nullptr;
+  decltype(::Int128Div)* Int128Div = nullptr;
+  decltype(::Int128Compare)* Int128Compare = nullptr;
+};
 
+// Fills every member of *exports; returns the name of the first export the
+// library lacks, or nullptr.
+const char* FindExports(const Library& library, Exports* exports) {
+#define NUMVALE_FIND(name) \
+  if (!library.Find(#name, &exports->name)) return #name
+  NUMVALE_FIND(Decfloat34Zero);
+  NUMVALE_FIND(Decfloat34FromUInt32);
+  NUMVALE_FIND(Decfloat34FromString);
+  NUMVALE_FIND(Decfloat34ToString);
+  NUMVALE_FIND(Decfloat16ToDecfloat34);
+  NUMVALE_FIND(Decfloat34Add);
+  NUMVALE_FIND(Decfloat34Div);
+  NUMVALE_FIND(Decfloat34Compare);
+  NUMVALE_FIND(DecimalAdd);
+  NUMVALE_FIND(DecimalCompare);
+  NUMVALE_FIND(Decimal64Compare);
+  NUMVALE_FIND(Int128FromString);
+  NUMVALE_FIND(Int128ToString);
+  NUMVALE_FIND(Int128Add);
+  NUMVALE_FIND(Int128Div);
+  NUMVALE_FIND(Int128Compare);
+#undef NUMVALE_FIND
+  return nullptr;
+}
+
+// ---- Reading arguments ------------------------------------------------------
+
+// One command-line argument and its place, for messages.
+struct Argument {
+  const char* text;
+  int position;  // 1 for the first argument after the command
+};
+
+[[noreturn]] void Refuse(const Argument& argument, const std::string& why) {
+  throw UsageError("argument " + std::to_string(argument.position) + " '" +
+                   argument.text + "' " + why);
+}
+
+bool HasHexPrefix(const char* text) {
+  return text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Reads 2 * N hexadecimal digits, most significant first, into a record of
+// N bytes that holds one little-endian integer: the last two digits go to
+// byte 0. False unless there are exactly that many digits.
+template <size_t N>
+bool ReadHex(const char* digits, uint8_t (&bytes)[N]) {
+  if (std::strlen(digits) != 2 * N) return false;
+  for (size_t i = 0; i < N; ++i) {
+    const int high = HexDigit(digits[2 * i]);
+    const int low = HexDigit(digits[2 * i + 1]);
+    if (high < 0 || low < 0) return false;
+    bytes[N - 1 - i] = static_cast<uint8_t>(high << 4 | low);
+  }
+  return true;
+}
+
+// A 16-byte record given raw: 0x and 32 hexadecimal digits.
 template <typename Record>
-void PrintBytes(const char* label, const Record& record) {
-  std::printf("%s", label);
+Record RawRecord(const Argument& argument) {
+  Record record;
+  if (!ReadHex(argument.text + 2, record.bytes)) {
+    Refuse(argument, "is not 0x and 32 hexadecimal digits");
+  }
+  return record;
+}
+
+// A Decfloat34: raw, or decimal text as the library reads it (text it
+// cannot read is a NaN, as for any host).
+Decfloat34 ReadDecfloat34(const Exports& lib, const Argument& argument) {
+  if (HasHexPrefix(argument.text)) return RawRecord<Decfloat34>(argument);
+  Decfloat34 record;
+  lib.Decfloat34FromString(&record, argument.text);
+  return record;
+}
+
+// An Int128: raw, or integer text that the library reads without
+// complaint. Its wrapped reading of text out of range is no operand anyone
+// means to give, so such text is refused (int-read shows what it gives).
+Int128 ReadInt128(const Exports& lib, const Argument& argument) {
+  if (HasHexPrefix(argument.text)) return RawRecord<Int128>(argument);
+  Int128 record;
+  if (lib.Int128FromString(&record, argument.text) != 0) {
+    Refuse(argument,
+           "is not an integer from -2^127 to 2^127-1 (Int128FromString "
+           "returned 1)");
+  }
+  return record;
+}
+
+// A decimal64 record, only ever given raw: 16 hexadecimal digits, with or
+// without 0x.
+Decimal64 ReadDecimal64(const Argument& argument) {
+  Decimal64 record;
+  const char* digits =
+      HasHexPrefix(argument.text) ? argument.text + 2 : argument.text;
+  if (!ReadHex(digits, record.bytes)) {
+    Refuse(argument, "is not 16 hexadecimal digits");
+  }
+  return record;
+}
+
+uint32_t ReadUInt32(const Argument& argument) {
+  const char* text = argument.text;
+  if (!*text || std::strspn(text, "0123456789") != std::strlen(text)) {
+    Refuse(argument, "is not an unsigned decimal integer");
+  }
+  uint64_t value = 0;
+  for (const char* p = text; *p; ++p) {
+    value = value * 10 + static_cast<uint64_t>(*p - '0');
+    if (value > 0xFFFFFFFFu)
+      Refuse(argument, "is out of range 0 .. 4294967295");
+  }
+  return static_cast<uint32_t>(value);
+}
+
+// ---- Printing results -------------------------------------------------------
+
+// A record as its bytes in memory order, then as the raw argument form
+// (most significant byte first), which reads back in.
+template <typename Record>
+void PrintRaw(const Record& record) {
+  std::printf("bytes:");
   for (unsigned char byte : record.bytes) std::printf(" %02X", byte);
+  std::printf("\nhex: 0x");
+  for (size_t i = sizeof record.bytes; i-- > 0;) {
+    std::printf("%02X", record.bytes[i]);
+  }
   std::printf("\n");
 }
 
+std::string Text(const Exports& lib, const Decfloat34& record) {
+  char text[NUMVALE_DECIMAL_TEXT_SIZE];
+  lib.Decfloat34ToString(&record, text);
+  return text;
+}
+
+std::string Text(const Exports& lib, const Int128& record) {
+  char text[NUMVALE_INT128_TEXT_MAX];
+  const int32_t length = lib.Int128ToString(&record, text);
+  return std::string(text, static_cast<size_t>(length));
+}
+
+void PrintDecfloat34(const Exports& lib, const Decfloat34& record) {
+  PrintRaw(record);
+  std::printf("text: %s\n", Text(lib, record).c_str());
+}
+
+// The status word of Decfloat34FromString, in hexadecimal and by flag.
 void PrintStatus(uint32_t status) {
-  static const struct {
+  static constexpr struct {
     uint32_t bit;
     const char* name;
   } kFlags[] = {
@@ -115,221 +290,278 @@ void PrintStatus(uint32_t status) {
       {NUMVALE_UNDERFLOW, "Underflow"},
   };
   std::printf("status: 0x%08X", static_cast<unsigned>(status));
+  uint32_t unnamed = status;
   for (const auto& flag : kFlags) {
     if (status & flag.bit) std::printf(" %s", flag.name);
+    unnamed &= ~flag.bit;
   }
+  // The library documents no other bit; show one rather than hide it.
+  if (unnamed) std::printf(" unknown:0x%X", static_cast<unsigned>(unnamed));
   std::printf("%s\n", status ? "" : " (exact)");
 }
 
-bool ParseHex64(const char* text, Decfloat16* record) {
-  if (std::strlen(text) != 16) return false;
-  uint64_t bits = 0;
-  for (const char* p = text; *p; ++p) {
-    int digit;
-    if (*p >= '0' && *p <= '9') {
-      digit = *p - '0';
-    } else if (*p >= 'a' && *p <= 'f') {
-      digit = *p - 'a' + 10;
-    } else if (*p >= 'A' && *p <= 'F') {
-      digit = *p - 'A' + 10;
-    } else {
-      return false;
-    }
-    bits = bits << 4 | static_cast<uint64_t>(digit);
-  }
-  for (int i = 0; i < 8; ++i) {
-    record->bytes[i] = static_cast<uint8_t>(bits >> (8 * i));
-  }
-  return true;
+// A comparison result; decimal comparisons also give 0 for a NaN.
+void PrintOrder(int32_t order, const char* zero_meaning) {
+  const char* meaning = order < 0   ? "less"
+                        : order > 0 ? "greater"
+                                    : zero_meaning;
+  std::printf("result: %d (%s)\n", static_cast<int>(order), meaning);
 }
 
-bool ParseUInt32(const char* text, uint32_t* value) {
-  if (!*text) return false;
-  uint64_t v = 0;
-  for (const char* p = text; *p; ++p) {
-    if (*p < '0' || *p > '9') return false;
-    v = v * 10 + static_cast<uint64_t>(*p - '0');
-    if (v > 0xFFFFFFFFu) return false;
-  }
-  *value = static_cast<uint32_t>(v);
-  return true;
-}
+// ---- Commands ---------------------------------------------------------------
 
-class Host {
- public:
-  explicit Host(const Library& library) : lib_(library) {}
+using Run = void (*)(const Exports& lib, char** args);
 
-  Decfloat34 Read(const char* text) const {
-    Decfloat34 record;
-    FIND(lib_, Decfloat34FromString)(&record, text);
-    return record;
-  }
-
-  std::string Text(const Decfloat34& record) const {
-    char text[NUMVALE_DECIMAL_TEXT_SIZE];
-    FIND(lib_, Decfloat34ToString)(&record, text);
-    return text;
-  }
-
-  void PrintRecord(const Decfloat34& record) const {
-    PrintBytes("bytes:", record);
-    std::printf("text: %s\n", Text(record).c_str());
-  }
-
-  Int128 ReadInt(const char* text) const {
-    Int128 record;
-    FIND(lib_, Int128FromString)(&record, text);
-    return record;
-  }
-
-  std::string IntText(const Int128& record) const {
-    char text[NUMVALE_INT128_TEXT_MAX];
-    const int32_t n = FIND(lib_, Int128ToString)(&record, text);
-    return std::string(text, static_cast<size_t>(n));
-  }
-
-  const Library& lib() const { return lib_; }
-
- private:
-  const Library& lib_;
+struct Command {
+  const char* name;
+  int arity;
+  const char* arguments;  // for the usage text
+  const char* summary;
+  Run run;
 };
 
-int Run(const Host& host, const std::string& command, int argc, char** argv) {
-  const Library& lib = host.lib();
-  auto needs = [&](int n) {
-    if (argc != n) {
-      std::fprintf(stderr, "numvale-host: %s takes %d argument%s\n\n%s",
-                   command.c_str(), n, n == 1 ? "" : "s", kUsage);
-      std::exit(kUsageError);
-    }
-  };
+constexpr Command kCommands[] = {
+    {"demo", 0, "", "2.50 + 1.5 through records: 2.50 + 1.5 = 4.00",
+     [](const Exports& lib, char**) {
+       Decfloat34 a, b;
+       lib.Decfloat34FromString(&a, "2.50");
+       lib.Decfloat34FromString(&b, "1.5");
+       lib.Decfloat34Add(&a, &b);
+       std::printf("2.50 + 1.5 = %s\n", Text(lib, a).c_str());
+     }},
+    {"zero", 0, "", "Decfloat34Zero: the record of +0",
+     [](const Exports& lib, char**) {
+       Decfloat34 record;
+       PrintDecfloat34(lib, *lib.Decfloat34Zero(&record));
+     }},
+    {"uint", 1, "N", "Decfloat34FromUInt32: the record of N",
+     [](const Exports& lib, char** args) {
+       Decfloat34 record;
+       const uint32_t value = ReadUInt32({args[0], 1});
+       PrintDecfloat34(lib, *lib.Decfloat34FromUInt32(&record, value));
+     }},
+    {"read", 1, "TEXT", "Decfloat34FromString: the record and the status word",
+     [](const Exports& lib, char** args) {
+       Decfloat34 record;
+       const uint32_t status = lib.Decfloat34FromString(&record, args[0]);
+       PrintDecfloat34(lib, record);
+       PrintStatus(status);
+     }},
+    {"print", 1, "DEC", "Decfloat34ToString: the text and its length",
+     [](const Exports& lib, char** args) {
+       const Decfloat34 record = ReadDecfloat34(lib, {args[0], 1});
+       char text[NUMVALE_DECIMAL_TEXT_SIZE];
+       const int32_t length = lib.Decfloat34ToString(&record, text);
+       std::printf("text: %s\nlength: %d\n", text, static_cast<int>(length));
+     }},
+    {"widen", 1, "D64", "Decfloat16ToDecfloat34: the decimal64 as a record",
+     [](const Exports& lib, char** args) {
+       const Decfloat16 narrow = ReadDecimal64({args[0], 1});
+       Decfloat34 wide;
+       lib.Decfloat16ToDecfloat34(&wide, &narrow);
+       PrintDecfloat34(lib, wide);
+     }},
+    {"add", 2, "DEC DEC", "Decfloat34Add: the sum",
+     [](const Exports& lib, char** args) {
+       Decfloat34 a = ReadDecfloat34(lib, {args[0], 1});
+       const Decfloat34 b = ReadDecfloat34(lib, {args[1], 2});
+       lib.Decfloat34Add(&a, &b);
+       PrintDecfloat34(lib, a);
+     }},
+    {"div", 2, "DEC DEC", "Decfloat34Div: the quotient",
+     [](const Exports& lib, char** args) {
+       Decfloat34 a = ReadDecfloat34(lib, {args[0], 1});
+       const Decfloat34 b = ReadDecfloat34(lib, {args[1], 2});
+       lib.Decfloat34Div(&a, &b);
+       PrintDecfloat34(lib, a);
+     }},
+    {"compare", 2, "DEC DEC", "Decfloat34Compare: -1, 0 or 1",
+     [](const Exports& lib, char** args) {
+       const Decfloat34 a = ReadDecfloat34(lib, {args[0], 1});
+       const Decfloat34 b = ReadDecfloat34(lib, {args[1], 2});
+       PrintOrder(lib.Decfloat34Compare(&a, &b), "equal, or a NaN");
+     }},
+    {"text-add", 2, "TEXT TEXT", "DecimalAdd: the sum, in engineering form",
+     [](const Exports& lib, char** args) {
+       char sum[NUMVALE_DECIMAL_TEXT_SIZE];
+       const size_t length = std::strlen(args[1]);
+       if (length >= sizeof sum) {
+         Refuse({args[1], 2}, "is " + std::to_string(length) +
+                                  " characters long: DecimalAdd writes the "
+                                  "sum over it, in 43 bytes, so it may have "
+                                  "at most 42");
+       }
+       std::memcpy(sum, args[1], length + 1);
+       std::printf("sum: %s\n", lib.DecimalAdd(args[0], sum));
+     }},
+    {"text-compare", 2, "TEXT TEXT", "DecimalCompare: -1, 0 or 1",
+     [](const Exports& lib, char** args) {
+       PrintOrder(lib.DecimalCompare(args[0], args[1]),
+                  "equal, a NaN or invalid text");
+     }},
+    {"compare64", 2, "D64 D64", "Decimal64Compare: -1, 0 or 1",
+     [](const Exports& lib, char** args) {
+       const Decimal64 a = ReadDecimal64({args[0], 1});
+       const Decimal64 b = ReadDecimal64({args[1], 2});
+       PrintOrder(lib.Decimal64Compare(&a, &b), "equal, or a NaN");
+     }},
+    {"int-read", 1, "TEXT",
+     "Int128FromString: the record, its value, the result",
+     [](const Exports& lib, char** args) {
+       Int128 record;
+       const int32_t result = lib.Int128FromString(&record, args[0]);
+       PrintRaw(record);
+       std::printf("value: %s\n", Text(lib, record).c_str());
+       std::printf("result: %d (%s)\n", static_cast<int>(result),
+                   result ? "no digits, or out of range" : "read");
+     }},
+    {"int-print", 1, "INT", "Int128ToString: the text and its length",
+     [](const Exports& lib, char** args) {
+       const Int128 record = ReadInt128(lib, {args[0], 1});
+       const std::string text = Text(lib, record);
+       std::printf("text: %s\nlength: %d\n", text.c_str(),
+                   static_cast<int>(text.size()));
+     }},
+    {"int-add", 2, "INT INT", "Int128Add: the sum and whether it overflowed",
+     [](const Exports& lib, char** args) {
+       const Int128 a = ReadInt128(lib, {args[0], 1});
+       Int128 b = ReadInt128(lib, {args[1], 2});
+       const int32_t result = lib.Int128Add(&a, &b);
+       std::printf("sum: %s\n", Text(lib, b).c_str());
+       std::printf("result: %d (%s)\n", static_cast<int>(result),
+                   result ? "overflow: the sum wrapped" : "no overflow");
+     }},
+    {"int-div", 2, "INT INT",
+     "Int128Div: the quotient, the remainder, the result",
+     [](const Exports& lib, char** args) {
+       Int128 quotient = ReadInt128(lib, {args[0], 1});
+       const Int128 divisor = ReadInt128(lib, {args[1], 2});
+       Int128 remainder{};
+       const int32_t result = lib.Int128Div(&quotient, &divisor, &remainder);
+       const Int128 zero{};
+       if (result &&
+           std::memcmp(divisor.bytes, zero.bytes, sizeof zero.bytes) == 0) {
+         // Nothing was written: there is no quotient or remainder to show.
+         std::printf("result: 1 (zero divisor: nothing written)\n");
+         return;
+       }
+       std::printf("quotient: %s\n", Text(lib, quotient).c_str());
+       std::printf("remainder: %s\n", Text(lib, remainder).c_str());
+       std::printf("result: %d (%s)\n", static_cast<int>(result),
+                   result ? "the quotient 2^127 does not fit: the minimum is "
+                            "stored"
+                          : "divided");
+     }},
+    {"int-compare", 2, "INT INT", "Int128Compare: -1, 0 or 1",
+     [](const Exports& lib, char** args) {
+       const Int128 a = ReadInt128(lib, {args[0], 1});
+       const Int128 b = ReadInt128(lib, {args[1], 2});
+       PrintOrder(lib.Int128Compare(&a, &b), "equal");
+     }},
+};
 
-  if (command == "demo") {
-    needs(0);
-    Decfloat34 a = host.Read("2.50");
-    const Decfloat34 b = host.Read("1.5");
-    FIND(lib, Decfloat34Add)(&a, &b);
-    std::printf("2.50 + 1.5 = %s\n", host.Text(a).c_str());
-  } else if (command == "read") {
-    needs(1);
-    Decfloat34 record;
-    const uint32_t status = FIND(lib, Decfloat34FromString)(&record, argv[0]);
-    host.PrintRecord(record);
-    PrintStatus(status);
-  } else if (command == "uint") {
-    needs(1);
-    uint32_t value;
-    if (!ParseUInt32(argv[0], &value)) {
-      std::fprintf(stderr, "numvale-host: not an unsigned 32-bit integer: %s\n",
-                   argv[0]);
-      return kUsageError;
-    }
-    Decfloat34 record;
-    FIND(lib, Decfloat34FromUInt32)(&record, value);
-    host.PrintRecord(record);
-  } else if (command == "widen") {
-    needs(1);
-    Decfloat16 narrow;
-    if (!ParseHex64(argv[0], &narrow)) {
-      std::fprintf(stderr, "numvale-host: not 16 hexadecimal digits: %s\n",
-                   argv[0]);
-      return kUsageError;
-    }
-    Decfloat34 wide;
-    FIND(lib, Decfloat16ToDecfloat34)(&wide, &narrow);
-    host.PrintRecord(wide);
-  } else if (command == "add" || command == "div") {
-    needs(2);
-    Decfloat34 a = host.Read(argv[0]);
-    const Decfloat34 b = host.Read(argv[1]);
-    if (command == "add") {
-      FIND(lib, Decfloat34Add)(&a, &b);
-    } else {
-      FIND(lib, Decfloat34Div)(&a, &b);
-    }
-    host.PrintRecord(a);
-  } else if (command == "compare") {
-    needs(2);
-    const Decfloat34 a = host.Read(argv[0]);
-    const Decfloat34 b = host.Read(argv[1]);
-    std::printf("%d\n", static_cast<int>(FIND(lib, Decfloat34Compare)(&a, &b)));
-  } else if (command == "text-add") {
-    needs(2);
-    char sum[NUMVALE_DECIMAL_TEXT_SIZE] = {};
-    std::snprintf(sum, sizeof sum, "%s", argv[1]);
-    if (std::strlen(argv[1]) >= sizeof sum) {
-      std::fprintf(stderr, "numvale-host: the right text is longer than %d "
-                   "characters\n", NUMVALE_DECIMAL_TEXT_SIZE - 1);
-      return kUsageError;
-    }
-    std::printf("%s\n", FIND(lib, DecimalAdd)(argv[0], sum));
-  } else if (command == "text-compare") {
-    needs(2);
-    std::printf("%d\n",
-                static_cast<int>(FIND(lib, DecimalCompare)(argv[0], argv[1])));
-  } else if (command == "compare64") {
-    needs(2);
-    Decimal64 a, b;
-    if (!ParseHex64(argv[0], &a) || !ParseHex64(argv[1], &b)) {
-      std::fprintf(stderr, "numvale-host: not 16 hexadecimal digits\n");
-      return kUsageError;
-    }
-    std::printf("%d\n", static_cast<int>(FIND(lib, Decimal64Compare)(&a, &b)));
-  } else if (command == "int-read") {
-    needs(1);
-    Int128 record;
-    const int32_t result = FIND(lib, Int128FromString)(&record, argv[0]);
-    PrintBytes("bytes:", record);
-    std::printf("value: %s\n", host.IntText(record).c_str());
-    std::printf("result: %d%s\n", static_cast<int>(result),
-                result ? " (no digits, or out of range)" : "");
-  } else if (command == "int-add") {
-    needs(2);
-    const Int128 a = host.ReadInt(argv[0]);
-    Int128 b = host.ReadInt(argv[1]);
-    const int32_t overflow = FIND(lib, Int128Add)(&a, &b);
-    std::printf("sum: %s\n", host.IntText(b).c_str());
-    std::printf("overflow: %d\n", static_cast<int>(overflow));
-  } else if (command == "int-div") {
-    needs(2);
-    Int128 a = host.ReadInt(argv[0]);
-    const Int128 b = host.ReadInt(argv[1]);
-    Int128 remainder{};
-    if (FIND(lib, Int128Div)(&a, &b, &remainder)) {
-      std::printf("result: 1 (zero divisor, or the quotient does not fit)\n");
-    }
-    std::printf("quotient: %s\n", host.IntText(a).c_str());
-    std::printf("remainder: %s\n", host.IntText(remainder).c_str());
-  } else if (command == "int-compare") {
-    needs(2);
-    const Int128 a = host.ReadInt(argv[0]);
-    const Int128 b = host.ReadInt(argv[1]);
-    std::printf("%d\n", static_cast<int>(FIND(lib, Int128Compare)(&a, &b)));
-  } else {
-    std::fprintf(stderr, "numvale-host: unknown command '%s'\n\n%s",
-                 command.c_str(), kUsage);
-    return kUsageError;
+void PrintUsage(std::FILE* out) {
+  std::fprintf(
+      out,
+      "usage: numvale-host LIBRARY COMMAND [ARGUMENTS]\n"
+      "       numvale-host --help\n"
+      "\n"
+      "Loads LIBRARY (the path of libnumvale.so or Numvale.dll), finds its\n"
+      "sixteen exports and runs one command. Arguments:\n"
+      "  DEC   a Decfloat34: 0x and 32 hexadecimal digits, the record as one\n"
+      "        128-bit integer, most significant digit first (1 is\n"
+      "        0x22080000000000000000000000000001); else decimal text, read\n"
+      "        by Decfloat34FromString (text it cannot read is a NaN)\n"
+      "  INT   an Int128: 0x and 32 hexadecimal digits, two's complement,\n"
+      "        most significant first; else integer text, read by\n"
+      "        Int128FromString, which must return 0\n"
+      "  D64   a decimal64 record: 16 hexadecimal digits, most significant\n"
+      "        first, 0x optional (1 is 2238000000000001)\n"
+      "  TEXT  text given to the export as it is; text-add writes the sum\n"
+      "        over its second TEXT, which may have at most 42 characters\n"
+      "  N     an unsigned decimal integer, 0 .. 4294967295\n"
+      "\n"
+      "Commands:\n");
+  for (const Command& command : kCommands) {
+    const std::string head =
+        std::string(command.name) + " " + command.arguments;
+    std::fprintf(out, "  %-22s %s\n", head.c_str(), command.summary);
   }
-  return 0;
+  std::fprintf(
+      out,
+      "\n"
+      "Output is one \"label: value\" line per item: a record as bytes (in\n"
+      "memory order), hex (as an argument) and text; a status word in\n"
+      "hexadecimal and by flag; a result as its number and its meaning.\n"
+      "Exit status: 0 done, 2 usage error, 3 the library cannot be loaded or\n"
+      "lacks an export.\n");
+}
+
+bool IsHelp(const char* argument) {
+  return std::strcmp(argument, "--help") == 0 ||
+         std::strcmp(argument, "-h") == 0;
+}
+
+const Command* FindCommand(const char* name) {
+  for (const Command& command : kCommands) {
+    if (std::strcmp(command.name, name) == 0) return &command;
+  }
+  return nullptr;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if ((argc >= 2 && IsHelp(argv[1])) || (argc >= 3 && IsHelp(argv[2]))) {
+    PrintUsage(stdout);
+    return 0;
+  }
   if (argc < 3) {
-    std::fprintf(stderr, "%s", kUsage);
+    std::fprintf(
+        stderr, "numvale-host: %s\n\n",
+        argc < 2 ? "no library and no command given" : "no command given");
+    PrintUsage(stderr);
     return kUsageError;
   }
-  const Library library(argv[1]);
+  const char* path = argv[1];
+  const Command* command = FindCommand(argv[2]);
+  if (!command) {
+    std::fprintf(stderr,
+                 "numvale-host: unknown command '%s' (numvale-host --help "
+                 "lists them)\n",
+                 argv[2]);
+    return kUsageError;
+  }
+  const int given = argc - 3;
+  if (given != command->arity) {
+    if (command->arity == 0) {
+      std::fprintf(stderr, "numvale-host: %s takes no arguments, not %d\n",
+                   command->name, given);
+    } else {
+      std::fprintf(stderr,
+                   "numvale-host: %s takes %d argument%s (%s), not %d\n",
+                   command->name, command->arity,
+                   command->arity == 1 ? "" : "s", command->arguments, given);
+    }
+    return kUsageError;
+  }
+
+  const Library library(path);
   if (!library.loaded()) {
-#if defined(_WIN32)
-    std::fprintf(stderr, "numvale-host: cannot load %s (error %lu)\n", argv[1],
-                 static_cast<unsigned long>(GetLastError()));
-#else
-    std::fprintf(stderr, "numvale-host: cannot load %s: %s\n", argv[1],
-                 dlerror());
-#endif
+    std::fprintf(stderr, "numvale-host: cannot load %s: %s\n", path,
+                 Library::LoadError().c_str());
     return kLibraryError;
   }
-  return Run(Host(library), argv[2], argc - 3, argv + 3);
+  Exports exports;
+  if (const char* missing = FindExports(library, &exports)) {
+    std::fprintf(stderr, "numvale-host: %s has no export %s\n", path, missing);
+    return kLibraryError;
+  }
+  try {
+    command->run(exports, argv + 3);
+  } catch (const UsageError& error) {
+    std::fprintf(stderr, "numvale-host: %s: %s\n", command->name, error.what());
+    return kUsageError;
+  }
+  return 0;
 }
