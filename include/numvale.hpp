@@ -58,7 +58,7 @@ enum class Ordering { less, equal, greater, unordered };
 // ---- Status ---------------------------------------------------------------
 
 // The 32-bit status word that Decfloat34FromString returns: decNumber's
-// extended condition flags. Empty when the text was converted exactly.
+// extended condition flags, empty when the text was read exactly as written.
 //
 // Example:
 //   Status s = Decfloat34::from_string("1E+6145").status;
@@ -86,7 +86,8 @@ class Status {
   static const Status underflow;
 
   constexpr uint32_t bits() const noexcept { return bits_; }
-  // True when no flag is set: the text was read exactly.
+  // True when no flag is set. The value read is the text's own unless
+  // Inexact is set: Clamped (1E+6144) or Subnormal (1E-6176) alone keep it.
   constexpr bool empty() const noexcept { return bits_ == 0; }
   // True when every flag of `flags` is set (so always for an empty one).
   constexpr bool has(Status flags) const noexcept {
@@ -393,7 +394,7 @@ class Decfloat34 {
       Decfloat34FromString(&record_, text);  // at most 20 digits: exact
     }
   }
-  Decfloat34(bool) = delete;
+  explicit Decfloat34(bool) = delete;
   // No binary floating point: its values are rarely the decimal meant.
   template <typename Float,
             typename = std::enable_if_t<std::is_floating_point_v<Float>>,
