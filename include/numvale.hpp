@@ -12,9 +12,10 @@
 //   numvale::Status      the status word of Decfloat34::from_string
 //
 // Nothing here computes on its own beyond reading the sign and combination
-// bits of a decimal record (the C API has no call for it) and laying out
-// the bytes of an Int128 from a built-in integer. Nothing takes heap memory
-// but the std::string that the to_string() functions return, nothing
+// bits of a decimal record (the C API has no call for it), laying out the
+// bytes of an Int128 from a built-in integer, and writing the digits of a
+// negative or 64-bit integer for Decfloat34FromString. Nothing takes heap
+// memory but the std::string that the to_string() functions return, nothing
 // throws, and nothing keeps state: every function is inline, so the header
 // may be included in any number of translation units, and it builds with
 // -fno-exceptions. Under C++20 each type also has operator<=>.
@@ -55,7 +56,7 @@ namespace numvale {
 // included.
 enum class Ordering { less, equal, greater, unordered };
 
-// ---- Status ---------------------------------------------------------------
+// ---- Status -----------------------------------------------------------------
 
 // The 32-bit status word that Decfloat34FromString returns: decNumber's
 // extended condition flags, empty when the text was read exactly as written.
@@ -269,8 +270,7 @@ Ordering compare(const Decimal64& a, const Decimal64& b) noexcept;
 Ordering compare(const Decfloat34& a, const Decfloat34& b) noexcept;
 Ordering compare(const Int128& a, const Int128& b) noexcept;
 
-// ---- Decimal64
-// ---------------------------------------------------------------
+// ---- Decimal64 --------------------------------------------------------------
 
 // A decimal64 value (IEEE 754-2008, DPD). The library only reads this
 // format: a Decimal64 is compared, or widened to a Decfloat34 exactly.
@@ -347,8 +347,7 @@ inline Ordering compare(const Decimal64& a, const Decimal64& b) noexcept {
                             a.is_nan() || b.is_nan());
 }
 
-// ---- Decfloat34
-// ---------------------------------------------------------------
+// ---- Decfloat34 -------------------------------------------------------------
 
 // A decimal128 value (IEEE 754-2008, DPD) under the library's decimal128
 // context: 34 digits, round-half-even. Conditions show in the values (a NaN,
@@ -371,8 +370,8 @@ class Decfloat34 {
   // Any built-in integer but bool, exactly, with exponent 0: unsigned ones
   // of up to 32 bits through Decfloat34FromUInt32, the others (negative or
   // wider values) through their decimal text and Decfloat34FromString, so
-  // that Decfloat34(-1) is -1 and not 4294967295. Explicit, as a decimal
-  // is not an integer.
+  // that Decfloat34(-1) is -1 and not 4294967295. Explicit, so that no
+  // integer becomes a decimal unnoticed.
   template <typename Integer,
             typename = std::enable_if_t<std::is_integral_v<Integer> &&
                                         sizeof(Integer) <= sizeof(uint64_t)>>
@@ -384,9 +383,11 @@ class Decfloat34 {
       char text[24];  // "-9223372036854775808" and a NUL
       char* end = text;
       if constexpr (std::is_signed_v<Integer>) {
-        end = std::to_chars(text, text + 23, static_cast<long long>(value)).ptr;
+        end = std::to_chars(text, text + sizeof text - 1,
+                            static_cast<long long>(value))
+                  .ptr;
       } else {
-        end = std::to_chars(text, text + 23,
+        end = std::to_chars(text, text + sizeof text - 1,
                             static_cast<unsigned long long>(value))
                   .ptr;
       }
@@ -500,7 +501,7 @@ inline Ordering compare(const Decfloat34& a, const Decfloat34& b) noexcept {
                             a.is_nan() || b.is_nan());
 }
 
-// ---- Int128 ---------------------------------------------------------------
+// ---- Int128 -----------------------------------------------------------------
 
 // A signed 128-bit two's-complement integer. + wraps; checked_add() reports
 // the overflow. / truncates and % takes the dividend's sign; a zero divisor
@@ -509,11 +510,10 @@ inline Ordering compare(const Decfloat34& a, const Decfloat34& b) noexcept {
 // order is total.
 //
 // Example:
-//   Int128 big =
-//   Int128::from_string("170141183460469231731687303715884105727").value;
-//   checked_add(big, 1).overflow;    // true
-//   (big + 1).to_string();           //
-//   "-170141183460469231731687303715884105728"
+//   Int128 max = Int128::from_string(text).value;  // text: 2^127 - 1
+//   checked_add(max, 1).overflow;    // true: max + 1 wraps to -2^127
+//   div(Int128(-7), 2);              // quotient -3, remainder -1
+//   Int128(5) / 0;                   // 5; div(5, 0).error is true
 class Int128 {
  public:
   // The result of from_string.

@@ -208,9 +208,10 @@ INSTANTIATE_TEST_SUITE_P(Table, Decfloat34QuotientTest,
 // One object as both operands: the exports read before they write.
 TEST(Decfloat34Wrapper, OneObjectAsBothOperands) {
   Decfloat34 x = Dec("1.25");
-  x += x;
+  const Decfloat34& same = x;
+  x += same;
   EXPECT_EQ("2.50", x.to_string());
-  x /= x;
+  x /= same;
   EXPECT_EQ("1", x.to_string());
 }
 

@@ -237,10 +237,11 @@ TEST(Int128Wrapper, DividesByBuiltInIntegersAndItself) {
   EXPECT_EQ("-5", (x / 3).to_string());
   EXPECT_EQ("-2", (x % 3).to_string());
   Int128 y = x;
-  y /= y;
+  const Int128& same = y;  // one object as both operands
+  y /= same;
   EXPECT_EQ("1", y.to_string());
   y = x;
-  y %= y;
+  y %= same;
   EXPECT_EQ("0", y.to_string());
 }
 
