@@ -504,10 +504,10 @@ inline Ordering compare(const Decfloat34& a, const Decfloat34& b) noexcept {
 // ---- Int128 -----------------------------------------------------------------
 
 // A signed 128-bit two's-complement integer. + wraps; checked_add() reports
-// the overflow. / truncates and % takes the dividend's sign; a zero divisor
-// leaves both the dividend unchanged (x / 0 == x, x % 0 == x), and the
-// minimum divided by -1 gives the minimum and 0: div() reports both. The
-// order is total.
+// the overflow. / truncates and % takes the dividend's sign. By a zero
+// divisor / and % give the dividend unchanged (x / 0 == x, x % 0 == x), as
+// Int128Div leaves its records then; the minimum divided by -1 gives the
+// minimum and 0. div() reports both as its error. The order is total.
 //
 // Example:
 //   Int128 max = Int128::from_string(text).value;  // text: 2^127 - 1
