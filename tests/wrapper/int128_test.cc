@@ -1,0 +1,317 @@
+// numvale::Int128: construction from built-in integers and text, printing,
+// wrapping and checked addition, division with its two error paths, the
+// order, and records that pass through unchanged; each against what the C
+// export gives for the same operands.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <type_traits>
+
+#include "wrapper/helpers.h"
+
+namespace numvale_wrapper_test {
+namespace {
+
+constexpr const char* kMin = "-170141183460469231731687303715884105728";
+constexpr const char* kMax = "170141183460469231731687303715884105727";
+
+// ---- Construction -----------------------------------------------------------
+
+// The record built from a built-in integer is the one the library reads
+// from the same number's text.
+template <typename Integer>
+void ExpectFromInteger(Integer value, const char* text) {
+  SCOPED_TRACE(text);
+  const Int128 made = value;  // implicit: every value fits
+  EXPECT_EQ(Hex(CInt(text)), Hex(made.raw()));
+  EXPECT_EQ(text, made.to_string());
+}
+
+TEST(Int128Wrapper, FromBuiltInIntegersSignExtended) {
+  ExpectFromInteger(0, "0");
+  ExpectFromInteger(-1, "-1");
+  ExpectFromInteger(int8_t{-128}, "-128");
+  ExpectFromInteger(uint8_t{255}, "255");
+  ExpectFromInteger(std::numeric_limits<int32_t>::min(), "-2147483648");
+  ExpectFromInteger(std::numeric_limits<uint32_t>::max(), "4294967295");
+  ExpectFromInteger(std::numeric_limits<int64_t>::min(),
+                    "-9223372036854775808");
+  ExpectFromInteger(std::numeric_limits<int64_t>::max(), "9223372036854775807");
+  ExpectFromInteger(std::numeric_limits<uint64_t>::max(),
+                    "18446744073709551615");
+  EXPECT_EQ("0", Int128().to_string());
+}
+
+TEST(Int128Wrapper, ConstructionFromIntegersIsConstexpr) {
+  constexpr Int128 minus_one = -1;
+  static_assert(minus_one.raw().bytes[0] == 0xFF &&
+                minus_one.raw().bytes[15] == 0xFF);
+  constexpr Int128 big = std::numeric_limits<uint64_t>::max();
+  static_assert(big.raw().bytes[7] == 0xFF && big.raw().bytes[8] == 0);
+  EXPECT_EQ("-1", minus_one.to_string());
+}
+
+static_assert(!std::is_constructible_v<Int128, bool>);
+static_assert(!std::is_convertible_v<double, Int128>);
+
+struct ParseCase {
+  const char* text;
+  bool valid;
+  const char* value;
+};
+
+const ParseCase kParses[] = {
+    {"42", true, "42"},
+    {" \t-17 apples", true, "-17"},  // white space, sign; the rest ignored
+    {"+ 5", true, "5"},
+    {"000", true, "0"},
+    {kMax, true, kMax},
+    {kMin, true, kMin},
+    // Text without digits: 0, but not valid.
+    {"", false, "0"},
+    {"-", false, "0"},
+    {"abc", false, "0"},
+    // Out of range: the wrapped low 128 bits, not valid.
+    {"170141183460469231731687303715884105728", false, kMin},
+    {"-170141183460469231731687303715884105729", false,
+     "-170141183460469231731687303715884105727"},  // 2^127 + 1, no sign
+};
+
+class Int128ParseTest : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(Int128ParseTest, GivesTheRecordAndResultOfTheExport) {
+  const ParseCase& c = GetParam();
+  ::Int128 expected;
+  const int32_t result = Int128FromString(&expected, c.text);
+  ASSERT_EQ(c.valid ? 0 : 1, result);
+
+  const auto [value, valid] = Int128::from_string(c.text);
+  EXPECT_EQ(Hex(expected), Hex(value.raw()));
+  EXPECT_EQ(c.valid, valid);
+  EXPECT_EQ(c.value, value.to_string());
+
+  const auto from_std_string = Int128::from_string(std::string(c.text));
+  EXPECT_EQ(Hex(expected), Hex(from_std_string.value.raw()));
+  EXPECT_EQ(c.valid, from_std_string.valid);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Int128ParseTest, ::testing::ValuesIn(kParses));
+
+// ---- Text -------------------------------------------------------------------
+
+TEST(Int128Wrapper, TextIntoStringAndIntoCallersBuffer) {
+  for (const char* text : {"0", "-1", "123456789", kMax, kMin}) {
+    SCOPED_TRACE(text);
+    const Int128 value = Int(text);
+    EXPECT_EQ(CText(value.raw()), value.to_string());
+    EXPECT_EQ(text, value.to_string());
+
+    // No NUL: the bytes after the text stay as they were.
+    char buffer[NUMVALE_INT128_TEXT_MAX];
+    std::memset(buffer, 'x', sizeof buffer);
+    const size_t length = value.write_text(buffer);
+    ASSERT_EQ(std::strlen(text), length);
+    EXPECT_EQ(text, std::string(buffer, length));
+    for (size_t i = length; i < sizeof buffer; ++i) EXPECT_EQ('x', buffer[i]);
+  }
+}
+
+// ---- Addition ---------------------------------------------------------------
+
+struct SumCase {
+  const char* a;
+  const char* b;
+  const char* sum;  // wrapped
+  bool overflow;
+};
+
+const SumCase kSums[] = {
+    {"1", "2", "3", false},
+    {"-1", "1", "0", false},
+    {"-5", "-7", "-12", false},
+    {kMax, "-1", "170141183460469231731687303715884105726", false},
+    {kMax, "1", kMin, true},  // wraps
+    {kMin, "-1", kMax, true},
+    {kMin, kMin, "0", true},
+    {kMax, kMin, "-1", false},
+};
+
+class Int128SumTest : public ::testing::TestWithParam<SumCase> {};
+
+TEST_P(Int128SumTest, PlusWrapsAndCheckedAddReportsOverflow) {
+  const SumCase& c = GetParam();
+  ::Int128 expected = CInt(c.b);
+  const ::Int128 ra = CInt(c.a);
+  const int32_t overflow = Int128Add(&ra, &expected);
+
+  const Int128 a = Int(c.a), b = Int(c.b);
+  EXPECT_EQ(Hex(expected), Hex((a + b).raw()));
+  EXPECT_EQ(c.sum, (a + b).to_string());
+  Int128 sum = a;
+  sum += b;
+  EXPECT_EQ(c.sum, sum.to_string());
+
+  const auto checked = checked_add(a, b);
+  EXPECT_EQ(c.sum, checked.value.to_string());
+  EXPECT_EQ(c.overflow, checked.overflow);
+  EXPECT_EQ(overflow != 0, checked.overflow);
+  EXPECT_EQ(c.a, a.to_string());  // operands untouched
+  EXPECT_EQ(c.b, b.to_string());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Int128SumTest, ::testing::ValuesIn(kSums));
+
+TEST(Int128Wrapper, AddsBuiltInIntegersAndItself) {
+  Int128 x = Int("1000");
+  EXPECT_EQ("1001", (x + 1).to_string());
+  x += x;
+  EXPECT_EQ("2000", x.to_string());
+}
+
+// ---- Division ---------------------------------------------------------------
+
+struct DivisionCase {
+  const char* dividend;
+  const char* divisor;
+  const char* quotient;
+  const char* remainder;
+  bool error;
+};
+
+const DivisionCase kDivisions[] = {
+    {"7", "2", "3", "1", false},
+    {"-7", "2", "-3", "-1", false},  // truncated; the dividend's sign
+    {"7", "-2", "-3", "1", false},
+    {"-7", "-2", "3", "-1", false},
+    {"0", "5", "0", "0", false},
+    {kMin, "1", kMin, "0", false},
+    {kMax, kMin, "0", kMax, false},
+    {kMin, "2", "-85070591730234615865843651857942052864", "0", false},
+    // A zero divisor: nothing written, so both are the dividend.
+    {"5", "0", "5", "5", true},
+    {kMin, "0", kMin, kMin, true},
+    // The minimum divided by -1: the minimum and 0.
+    {kMin, "-1", kMin, "0", true},
+};
+
+class Int128DivisionTest : public ::testing::TestWithParam<DivisionCase> {};
+
+TEST_P(Int128DivisionTest, DivGivesBothAndTheError) {
+  const DivisionCase& c = GetParam();
+  const Int128 n = Int(c.dividend), d = Int(c.divisor);
+  const auto [quotient, remainder, error] = div(n, d);
+  EXPECT_EQ(c.quotient, quotient.to_string());
+  EXPECT_EQ(c.remainder, remainder.to_string());
+  EXPECT_EQ(c.error, error);
+  EXPECT_EQ(c.dividend, n.to_string());  // operands untouched
+  EXPECT_EQ(c.divisor, d.to_string());
+}
+
+TEST_P(Int128DivisionTest, OperatorsAgreeWithTheExport) {
+  const DivisionCase& c = GetParam();
+  // The export on its own records, the remainder record starting as the
+  // dividend as the wrapper's does.
+  ::Int128 q = CInt(c.dividend), r = CInt(c.dividend);
+  const ::Int128 rd = CInt(c.divisor);
+  EXPECT_EQ(c.error ? 1 : 0, Int128Div(&q, &rd, &r));
+
+  const Int128 n = Int(c.dividend), d = Int(c.divisor);
+  EXPECT_EQ(Hex(q), Hex((n / d).raw()));
+  EXPECT_EQ(Hex(r), Hex((n % d).raw()));
+  Int128 x = n;
+  x /= d;
+  EXPECT_EQ(c.quotient, x.to_string());
+  x = n;
+  x %= d;
+  EXPECT_EQ(c.remainder, x.to_string());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Int128DivisionTest,
+                         ::testing::ValuesIn(kDivisions));
+
+TEST(Int128Wrapper, DividesByBuiltInIntegersAndItself) {
+  const Int128 x = Int("-17");
+  EXPECT_EQ("-5", (x / 3).to_string());
+  EXPECT_EQ("-2", (x % 3).to_string());
+  Int128 y = x;
+  const Int128& same = y;  // one object as both operands
+  y /= same;
+  EXPECT_EQ("1", y.to_string());
+  y = x;
+  y %= same;
+  EXPECT_EQ("0", y.to_string());
+}
+
+// ---- Comparison -------------------------------------------------------------
+
+struct OrderCase128 {
+  const char* a;
+  const char* b;
+  Ordering order;
+};
+
+const OrderCase128 kOrders[] = {
+    {"-1", "0", Ordering::less},  // signed, not unsigned, order
+    {"0", "-1", Ordering::greater},
+    {kMin, kMax, Ordering::less},
+    {kMax, "18446744073709551616", Ordering::greater},
+    {"18446744073709551616", "18446744073709551615", Ordering::greater},
+    {"42", "42", Ordering::equal},
+    {kMin, kMin, Ordering::equal},
+};
+
+class Int128OrderTest : public ::testing::TestWithParam<OrderCase128> {};
+
+TEST_P(Int128OrderTest, CompareAndOperatorsAreInt128Compare) {
+  const OrderCase128& c = GetParam();
+  const Int128 a = Int(c.a), b = Int(c.b);
+  const int32_t c_order = Int128Compare(&a.raw(), &b.raw());
+  EXPECT_EQ(c.order == Ordering::less      ? -1
+            : c.order == Ordering::greater ? 1
+                                           : 0,
+            c_order);
+  EXPECT_EQ(c.order, compare(a, b));
+  EXPECT_EQ(c.order == Ordering::equal, a == b);
+  EXPECT_EQ(c.order != Ordering::equal, a != b);
+  EXPECT_EQ(c.order == Ordering::less, a < b);
+  EXPECT_EQ(c.order != Ordering::greater, a <= b);
+  EXPECT_EQ(c.order == Ordering::greater, a > b);
+  EXPECT_EQ(c.order != Ordering::less, a >= b);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Int128OrderTest, ::testing::ValuesIn(kOrders));
+
+TEST(Int128Wrapper, ComparesWithBuiltInIntegers) {
+  EXPECT_TRUE(Int("-3") == -3);
+  EXPECT_TRUE(Int("-3") < 0);
+  EXPECT_TRUE(Int("18446744073709551616") >
+              std::numeric_limits<uint64_t>::max());
+}
+
+// ---- Raw records ------------------------------------------------------------
+
+TEST(Int128Wrapper, RawRecordsPassThroughBitForBit) {
+  const char* const kRecords[] = {
+      "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
+      "FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF",
+      "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 80",
+      "00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F",
+  };
+  for (const char* hex : kRecords) {
+    SCOPED_TRACE(hex);
+    const ::Int128 record = FromHex<::Int128>(hex);
+    const Int128 value = Int128::from_raw(record);
+    EXPECT_TRUE(SameBytes(record, value.raw()));
+    EXPECT_EQ(0, std::memcmp(&value, record.bytes, sizeof record));
+    EXPECT_EQ(CText(record), value.to_string());
+  }
+  Int128 target;
+  Int128FromString(&target.raw(), "-2");
+  EXPECT_EQ("-2", target.to_string());
+}
+
+}  // namespace
+}  // namespace numvale_wrapper_test
