@@ -1,5 +1,5 @@
 # cmake -DBUILD_DIR=... -DWORK_DIR=... -DCONSUMER_DIR=... -DSOURCE_DIR=...
-#       -DVERSION=1.2.3 -DCONFIG=Release -DGENERATOR=... -DC_COMPILER=...
+#       -DVERSION=1.2.3 -DCONFIG=Release -DGENERATOR=... -DC_COMPILER=... -DCXX_COMPILER=...
 #       -DPKG_CONFIG=... -DBINDIR=bin -DLIBDIR=lib -DINCLUDEDIR=include
 #       [-DTOOLCHAIN_FILE=... -DEMULATOR=... -DWINDOWS=1]
 #       -P check_install.cmake
@@ -7,9 +7,10 @@
 # Installs the build into a scratch prefix, moves the prefix elsewhere (the
 # installed files must not name the place they were installed to), checks
 # that exactly the library's files are there, then builds the consumer
-# program twice against the moved prefix, once through find_package(Numvale)
-# and once with the flags of pkg-config, and runs both. Each must print the
-# header's version and 2.50 + 1.5 = 4.00, computed by the installed library.
+# program against the moved prefix through find_package(Numvale), in C and
+# through the C++ wrapper, and in C with the flags of pkg-config, and runs all
+# three. Each must print the header's version and 2.50 + 1.5 = 4.00, computed
+# by the installed library.
 cmake_policy(VERSION 3.25)
 
 function(run)
@@ -81,7 +82,8 @@ set(configure_args -G "${GENERATOR}" -DCMAKE_BUILD_TYPE=${CONFIG}
 if(TOOLCHAIN_FILE)
   list(APPEND configure_args -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE})
 else()
-  list(APPEND configure_args -DCMAKE_C_COMPILER=${C_COMPILER})
+  list(APPEND configure_args -DCMAKE_C_COMPILER=${C_COMPILER}
+       -DCMAKE_CXX_COMPILER=${CXX_COMPILER})
 endif()
 run("${CMAKE_COMMAND}" -S "${CONSUMER_DIR}" -B "${consumer_build}" ${configure_args})
 run("${CMAKE_COMMAND}" --build "${consumer_build}" --config "${CONFIG}")
@@ -107,7 +109,8 @@ endif()
 run("${C_COMPILER}" "${CONSUMER_DIR}/consumer.c" ${pc_flags} -o "${pc_program}")
 
 set(expected_output "Numvale ${VERSION}: 2.50 + 1.5 = 4.00\n")
-foreach(program IN ITEMS "${consumer_build}/consumer" "${pc_program}")
+foreach(program IN ITEMS "${consumer_build}/consumer" "${consumer_build}/consumer_cxx"
+                        "${pc_program}")
   if(WINDOWS)
     # Wine finds the DLL in the installed bin folder, on WINEPATH; the
     # build's own copy is on no path the loader searches.
