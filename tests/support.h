@@ -1,5 +1,7 @@
 // Small helpers shared by the test programs: records to and from text and
 // hexadecimal, through the library's own exports where that is natural.
+// They name the C records as ::Decfloat34 and so on, so that they mean them
+// also where the C++ wrapper's types of the same names are in scope.
 #ifndef NUMVALE_TESTS_SUPPORT_H_
 #define NUMVALE_TESTS_SUPPORT_H_
 
@@ -44,8 +46,8 @@ Record FromHex(const char* hex) {
 }
 
 // A record from its 128- or 64-bit integer image, high word first.
-inline Decfloat34 Decfloat34Bits(uint64_t high, uint64_t low) {
-  Decfloat34 record;
+inline ::Decfloat34 Decfloat34Bits(uint64_t high, uint64_t low) {
+  ::Decfloat34 record;
   for (int i = 0; i < 8; ++i) {
     record.bytes[i] = static_cast<uint8_t>(low >> (8 * i));
     record.bytes[8 + i] = static_cast<uint8_t>(high >> (8 * i));
@@ -53,21 +55,21 @@ inline Decfloat34 Decfloat34Bits(uint64_t high, uint64_t low) {
   return record;
 }
 
-inline Decfloat16 Decfloat16Bits(uint64_t bits) {
-  Decfloat16 record;
+inline ::Decfloat16 Decfloat16Bits(uint64_t bits) {
+  ::Decfloat16 record;
   for (int i = 0; i < 8; ++i) {
     record.bytes[i] = static_cast<uint8_t>(bits >> (8 * i));
   }
   return record;
 }
 
-inline Decfloat34 Dec(const char* text) {
-  Decfloat34 record;
+inline ::Decfloat34 Dec(const char* text) {
+  ::Decfloat34 record;
   Decfloat34FromString(&record, text);
   return record;
 }
 
-inline std::string ToText(const Decfloat34& record) {
+inline std::string ToText(const ::Decfloat34& record) {
   char text[NUMVALE_DECIMAL_TEXT_SIZE];
   Decfloat34ToString(&record, text);
   return text;

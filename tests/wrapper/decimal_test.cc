@@ -228,21 +228,9 @@ TEST_P(Decfloat34OrderTest, CompareAndOperatorsFollowIeee) {
   // For a NaN the C export says 0, "equal": the wrapper must not.
   const ::Decfloat34 ra = CRecord(c.a), rb = CRecord(c.b);
   const int32_t c_order = Decfloat34Compare(&ra, &rb);
-  if (c.order == Ordering::unordered) {
-    EXPECT_EQ(0, c_order);
-  } else {
-    EXPECT_EQ(c.order == Ordering::less      ? -1
-              : c.order == Ordering::greater ? 1
-                                             : 0,
-              c_order);
-  }
+  EXPECT_EQ(CompareResult(c.order), c_order);
 
-  EXPECT_EQ(c.order == Ordering::equal, a == b);
-  EXPECT_EQ(c.order != Ordering::equal, a != b);
-  EXPECT_EQ(c.order == Ordering::less, a < b);
-  EXPECT_EQ(c.order == Ordering::less || c.order == Ordering::equal, a <= b);
-  EXPECT_EQ(c.order == Ordering::greater, a > b);
-  EXPECT_EQ(c.order == Ordering::greater || c.order == Ordering::equal, a >= b);
+  ExpectOperatorsFollow(c.order, a, b);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Decfloat34OrderTest,
@@ -405,18 +393,9 @@ TEST(Decimal64Wrapper, CompareAndOperatorsFollowIeee) {
                     b = Decimal64::from_bits(c.b);
     EXPECT_EQ(c.order, compare(a, b));
     const int32_t c_order = Decimal64Compare(&a.raw(), &b.raw());
-    EXPECT_EQ(c.order == Ordering::less      ? -1
-              : c.order == Ordering::greater ? 1
-                                             : 0,
-              c_order);
+    EXPECT_EQ(CompareResult(c.order), c_order);
 
-    EXPECT_EQ(c.order == Ordering::equal, a == b);
-    EXPECT_EQ(c.order != Ordering::equal, a != b);
-    EXPECT_EQ(c.order == Ordering::less, a < b);
-    EXPECT_EQ(c.order == Ordering::less || c.order == Ordering::equal, a <= b);
-    EXPECT_EQ(c.order == Ordering::greater, a > b);
-    EXPECT_EQ(c.order == Ordering::greater || c.order == Ordering::equal,
-              a >= b);
+    ExpectOperatorsFollow(c.order, a, b);
   }
 }
 

@@ -1,15 +1,17 @@
-// Helpers shared by the tests of numvale.hpp: records from and to
-// hexadecimal, the C exports' own results to hold the wrapper's against,
+// Helpers shared by the tests of numvale.hpp: the C exports' own results
+// to hold the wrapper's against, the expected outcome of each comparison,
 // and readable names for the orderings.
 #ifndef NUMVALE_TESTS_WRAPPER_HELPERS_H_
 #define NUMVALE_TESTS_WRAPPER_HELPERS_H_
 
-#include <cstdio>
-#include <cstring>
+#include <gtest/gtest.h>
+
+#include <cstdint>
 #include <ostream>
 #include <string>
 
 #include "numvale.hpp"
+#include "support.h"
 
 namespace numvale {
 
@@ -31,35 +33,10 @@ using numvale::Int128;
 using numvale::Ordering;
 using numvale::Status;
 
-// Bytes 0 .. n-1 of a record in hexadecimal, separated by spaces.
-template <typename Record>
-std::string Hex(const Record& record) {
-  std::string out;
-  char byte[4];
-  for (size_t i = 0; i < sizeof record.bytes; ++i) {
-    std::snprintf(byte, sizeof byte, i ? " %02X" : "%02X", record.bytes[i]);
-    out += byte;
-  }
-  return out;
-}
-
-// The inverse of Hex: two hexadecimal digits a byte, spaces optional.
-template <typename Record>
-Record FromHex(const char* hex) {
-  Record record{};
-  size_t i = 0;
-  for (const char* p = hex; *p && i < sizeof record.bytes;) {
-    if (*p == ' ') {
-      ++p;
-      continue;
-    }
-    unsigned value = 0;
-    std::sscanf(p, "%2x", &value);
-    record.bytes[i++] = static_cast<uint8_t>(value);
-    p += 2;
-  }
-  return record;
-}
+// Records to and from hexadecimal, byte comparison: the suite's own.
+using numvale::test::FromHex;
+using numvale::test::Hex;
+using numvale::test::SameBytes;
 
 // What the C exports make of text, without the wrapper.
 inline ::Decfloat34 CRecord(const char* text) {
@@ -92,9 +69,20 @@ inline Decfloat34 Dec(const char* text) {
 
 inline Int128 Int(const char* text) { return Int128::from_string(text).value; }
 
-template <typename Record>
-bool SameBytes(const Record& a, const Record& b) {
-  return std::memcmp(a.bytes, b.bytes, sizeof a.bytes) == 0;
+// What a C comparison returns for an ordering: 0 also for unordered.
+constexpr int32_t CompareResult(Ordering order) {
+  return order == Ordering::less ? -1 : order == Ordering::greater ? 1 : 0;
+}
+
+// The six operators as IEEE orders two values: with a NaN only != holds.
+template <typename Value>
+void ExpectOperatorsFollow(Ordering order, const Value& a, const Value& b) {
+  EXPECT_EQ(order == Ordering::equal, a == b);
+  EXPECT_EQ(order != Ordering::equal, a != b);
+  EXPECT_EQ(order == Ordering::less, a < b);
+  EXPECT_EQ(order == Ordering::less || order == Ordering::equal, a <= b);
+  EXPECT_EQ(order == Ordering::greater, a > b);
+  EXPECT_EQ(order == Ordering::greater || order == Ordering::equal, a >= b);
 }
 
 // A comparison of two decimal texts and the ordering that IEEE gives it.

@@ -269,17 +269,9 @@ TEST_P(Int128OrderTest, CompareAndOperatorsAreInt128Compare) {
   const OrderCase128& c = GetParam();
   const Int128 a = Int(c.a), b = Int(c.b);
   const int32_t c_order = Int128Compare(&a.raw(), &b.raw());
-  EXPECT_EQ(c.order == Ordering::less      ? -1
-            : c.order == Ordering::greater ? 1
-                                           : 0,
-            c_order);
+  EXPECT_EQ(CompareResult(c.order), c_order);
   EXPECT_EQ(c.order, compare(a, b));
-  EXPECT_EQ(c.order == Ordering::equal, a == b);
-  EXPECT_EQ(c.order != Ordering::equal, a != b);
-  EXPECT_EQ(c.order == Ordering::less, a < b);
-  EXPECT_EQ(c.order != Ordering::greater, a <= b);
-  EXPECT_EQ(c.order == Ordering::greater, a > b);
-  EXPECT_EQ(c.order != Ordering::less, a >= b);
+  ExpectOperatorsFollow(c.order, a, b);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Int128OrderTest, ::testing::ValuesIn(kOrders));

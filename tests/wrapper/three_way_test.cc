@@ -49,12 +49,7 @@ TEST_P(ThreeWayDecfloat34Test, SpaceshipGivesThePartialOrder) {
   EXPECT_TRUE((a <=> b) == Expected(c.order));
   EXPECT_TRUE((b <=> a) == Expected(Reversed(c.order)));
 
-  EXPECT_EQ(c.order == Ordering::equal, a == b);
-  EXPECT_EQ(c.order != Ordering::equal, a != b);
-  EXPECT_EQ(c.order == Ordering::less, a < b);
-  EXPECT_EQ(c.order == Ordering::less || c.order == Ordering::equal, a <= b);
-  EXPECT_EQ(c.order == Ordering::greater, a > b);
-  EXPECT_EQ(c.order == Ordering::greater || c.order == Ordering::equal, a >= b);
+  ExpectOperatorsFollow(c.order, a, b);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ThreeWayDecfloat34Test,
