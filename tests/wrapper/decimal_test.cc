@@ -1,4 +1,4 @@
-// numvale::Decfloat34 and numvale::Decimal64: every operation against what
+// numvale::decimal128 and numvale::decimal64: every operation against what
 // the C export gives for the same operands, the NaN rule of compare() and
 // of each comparison operator, the classification bits, and records that
 // pass through the wrapper unchanged.
@@ -213,9 +213,10 @@ INSTANTIATE_TEST_SUITE_P(Table, Decfloat34QuotientTest,
 // One object as both operands: the exports read before they write.
 TEST(Decfloat34Wrapper, OneObjectAsBothOperands) {
   decimal128 x = Decimal("1.25");
-  x += x;
+  decimal128& same = x;  // x += x, without the warning of a self-assignment
+  x += same;
   EXPECT_EQ("2.50", x.to_string());
-  x /= x;
+  x /= same;
   EXPECT_EQ("1", x.to_string());
 }
 

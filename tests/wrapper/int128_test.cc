@@ -1,4 +1,4 @@
-// numvale::Int128: construction from built-in integers and text, printing,
+// numvale::int128: construction from built-in integers and text, printing,
 // wrapping and checked addition, division with its two error paths, the
 // order, and records that pass through unchanged; each against what the C
 // export gives for the same operands.
@@ -239,10 +239,11 @@ TEST(Int128Wrapper, DividesByBuiltInIntegersAndItself) {
   EXPECT_EQ("-5", (x / 3).to_string());
   EXPECT_EQ("-2", (x % 3).to_string());
   int128 y = x;
-  y /= y;  // one object as both operands
+  int128& same = y;  // one object as both operands
+  y /= same;
   EXPECT_EQ("1", y.to_string());
   y = x;
-  y %= y;
+  y %= same;
   EXPECT_EQ("0", y.to_string());
 }
 
