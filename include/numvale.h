@@ -125,8 +125,7 @@ NUMVALE_API uint32_t NUMVALE_CALL Decfloat34FromString(Decfloat34 *result,
                                                        const char *text);
 
 /* Decfloat34ToString(value, text)
- *   value: read, any bit pattern (a non-canonical one prints as the value
- *          it holds).
+ *   value: read, any bit pattern.
  *   text:  written, NUMVALE_DECIMAL_TEXT_SIZE (43) bytes: the scientific
  *          form of value and a NUL (docs/formats.md#what-is-written); bytes
  *          after the NUL may change.
