@@ -75,6 +75,9 @@ foreach(line IN LISTS lines)
   if(NOT (file STREQUAL "" OR file IN_LIST ours) OR NOT section IN_LIST writable)
     continue()
   endif()
+  # The compiler's suffixes for local copies (uarrone.lto_priv.0, one for
+  # each build of decNumber that has it) name the same C object.
+  string(REGEX REPLACE "\\..*$" "" name "${name}")
   if(name IN_LIST allowed)
     list(APPEND seen "${name}")
   else()
