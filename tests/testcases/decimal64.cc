@@ -6,7 +6,7 @@
 namespace numvale::testcases {
 namespace {
 
-constexpr int kDigits = 16;
+constexpr size_t kDigits = 16;
 constexpr long kMinExponent = -398;  // of the coefficient's last digit
 constexpr long kMaxExponent = 369;
 constexpr long kBias = 398;
@@ -17,7 +17,7 @@ constexpr long kBias = 398;
 uint64_t Declet(unsigned d2, unsigned d1, unsigned d0) {
   const unsigned h = d1 & 1, m = d0 & 1, d = d2 & 1;
   const unsigned jk = (d0 >> 1) & 3, fg = (d1 >> 1) & 3;
-  const unsigned large = (d2 > 7) << 2 | (d1 > 7) << 1 | (d0 > 7);
+  const unsigned large = (d2 > 7 ? 4u : 0u) | (d1 > 7 ? 2u : 0u) | (d0 > 7 ? 1u : 0u);
   unsigned bits = 0;
   switch (large) {
     case 0: bits = (d2 & 7) << 7 | (d1 & 7) << 4 | (d0 & 7); break;
@@ -36,11 +36,10 @@ uint64_t Declet(unsigned d2, unsigned d1, unsigned d0) {
 // as five declets, most significant first.
 uint64_t Continuation(const std::string& digits) {
   const std::string padded = std::string(kDigits - digits.size(), '0') + digits;
+  auto digit = [&padded](size_t i) { return static_cast<unsigned>(padded[i] - '0'); };
   uint64_t bits = 0;
-  for (int i = 1; i < kDigits; i += 3) {
-    bits = bits << 10 | Declet(static_cast<unsigned>(padded[static_cast<size_t>(i)] - '0'),
-                               static_cast<unsigned>(padded[static_cast<size_t>(i) + 1] - '0'),
-                               static_cast<unsigned>(padded[static_cast<size_t>(i) + 2] - '0'));
+  for (size_t i = 1; i < kDigits; i += 3) {
+    bits = bits << 10 | Declet(digit(i), digit(i + 1), digit(i + 2));
   }
   return bits;
 }
