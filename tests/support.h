@@ -75,6 +75,19 @@ inline std::string ToText(const ::Decfloat34& record) {
   return text;
 }
 
+// The record Int128FromString reads from text, whatever it returns.
+inline ::Int128 Int(const char* text) {
+  ::Int128 record;
+  Int128FromString(&record, text);
+  return record;
+}
+
+inline std::string ToText(const ::Int128& record) {
+  char text[NUMVALE_INT128_TEXT_MAX];
+  const int32_t length = Int128ToString(&record, text);
+  return std::string(text, static_cast<size_t>(length));
+}
+
 template <typename Record>
 bool SameBytes(const Record& a, const Record& b) {
   return std::memcmp(a.bytes, b.bytes, sizeof a.bytes) == 0;

@@ -6,12 +6,14 @@
 // and texts made from the arguments. Output is one "label: value" line per
 // item; errors go to standard error with exit status 2 (the command line)
 // or 3 (the library).
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 
 #include "numvale.h"
+#include "numvale.hpp"  // only for the status word's flag names
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -63,11 +65,7 @@ class Library {
     FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                    nullptr, code, 0, text, sizeof text, nullptr);
     std::string message = text;
-    while (!message.empty() &&
-           (message.back() == '\n' || message.back() == '\r' ||
-            message.back() == ' ' || message.back() == '.')) {
-      message.pop_back();
-    }
+    message.erase(message.find_last_not_of("\r\n .") + 1);
     return "error " + std::to_string(code) +
            (message.empty() ? "" : " (" + message + ")");
 #else
@@ -95,46 +93,26 @@ class Library {
 
 // The sixteen exports, found once when the library is loaded, so that a
 // library that lacks one is refused whatever the command.
+#define NUMVALE_EXPORTS(X)                                              \
+  X(Decfloat34Zero)                                                     \
+  X(Decfloat34FromUInt32) X(Decfloat34FromString) X(Decfloat34ToString) \
+      X(Decfloat16ToDecfloat34) X(Decfloat34Add) X(Decfloat34Div)       \
+          X(Decfloat34Compare) X(DecimalAdd) X(DecimalCompare)          \
+              X(Decimal64Compare) X(Int128FromString) X(Int128ToString) \
+                  X(Int128Add) X(Int128Div) X(Int128Compare)
+
 struct Exports {
-  decltype(::Decfloat34Zero)* Decfloat34Zero = nullptr;
-  decltype(::Decfloat34FromUInt32)* Decfloat34FromUInt32 = nullptr;
-  decltype(::Decfloat34FromString)* Decfloat34FromString = nullptr;
-  decltype(::Decfloat34ToString)* Decfloat34ToString = nullptr;
-  decltype(::Decfloat16ToDecfloat34)* Decfloat16ToDecfloat34 = nullptr;
-  decltype(::Decfloat34Add)* Decfloat34Add = nullptr;
-  decltype(::Decfloat34Div)* Decfloat34Div = nullptr;
-  decltype(::Decfloat34Compare)* Decfloat34Compare = nullptr;
-  decltype(::DecimalAdd)* DecimalAdd = nullptr;
-  decltype(::DecimalCompare)* DecimalCompare = nullptr;
-  decltype(::Decimal64Compare)* Decimal64Compare = nullptr;
-  decltype(::Int128FromString)* Int128FromString = nullptr;
-  decltype(::Int128ToString)* Int128ToString = nullptr;
-  decltype(::Int128Add)* Int128Add = nullptr;
-  decltype(::Int128Div)* Int128Div = nullptr;
-  decltype(::Int128Compare)* Int128Compare = nullptr;
+#define NUMVALE_MEMBER(name) decltype(::name)* name = nullptr;
+  NUMVALE_EXPORTS(NUMVALE_MEMBER)
+#undef NUMVALE_MEMBER
 };
 
 // Fills every member of *exports; returns the name of the first export the
 // library lacks, or nullptr.
 const char* FindExports(const Library& library, Exports* exports) {
 #define NUMVALE_FIND(name) \
-  if (!library.Find(#name, &exports->name)) return #name
-  NUMVALE_FIND(Decfloat34Zero);
-  NUMVALE_FIND(Decfloat34FromUInt32);
-  NUMVALE_FIND(Decfloat34FromString);
-  NUMVALE_FIND(Decfloat34ToString);
-  NUMVALE_FIND(Decfloat16ToDecfloat34);
-  NUMVALE_FIND(Decfloat34Add);
-  NUMVALE_FIND(Decfloat34Div);
-  NUMVALE_FIND(Decfloat34Compare);
-  NUMVALE_FIND(DecimalAdd);
-  NUMVALE_FIND(DecimalCompare);
-  NUMVALE_FIND(Decimal64Compare);
-  NUMVALE_FIND(Int128FromString);
-  NUMVALE_FIND(Int128ToString);
-  NUMVALE_FIND(Int128Add);
-  NUMVALE_FIND(Int128Div);
-  NUMVALE_FIND(Int128Compare);
+  if (!library.Find(#name, &exports->name)) return #name;
+  NUMVALE_EXPORTS(NUMVALE_FIND)
 #undef NUMVALE_FIND
   return nullptr;
 }
@@ -271,33 +249,10 @@ void PrintDecfloat34(const Exports& lib, const Decfloat34& record) {
 
 // The status word of Decfloat34FromString, in hexadecimal and by flag.
 void PrintStatus(uint32_t status) {
-  static constexpr struct {
-    uint32_t bit;
-    const char* name;
-  } kFlags[] = {
-      {NUMVALE_CONVERSION_SYNTAX, "Conversion_syntax"},
-      {NUMVALE_DIVISION_BY_ZERO, "Division_by_zero"},
-      {NUMVALE_DIVISION_IMPOSSIBLE, "Division_impossible"},
-      {NUMVALE_DIVISION_UNDEFINED, "Division_undefined"},
-      {NUMVALE_INSUFFICIENT_STORAGE, "Insufficient_storage"},
-      {NUMVALE_INEXACT, "Inexact"},
-      {NUMVALE_INVALID_CONTEXT, "Invalid_context"},
-      {NUMVALE_INVALID_OPERATION, "Invalid_operation"},
-      {NUMVALE_OVERFLOW, "Overflow"},
-      {NUMVALE_CLAMPED, "Clamped"},
-      {NUMVALE_ROUNDED, "Rounded"},
-      {NUMVALE_SUBNORMAL, "Subnormal"},
-      {NUMVALE_UNDERFLOW, "Underflow"},
-  };
-  std::printf("status: 0x%08X", static_cast<unsigned>(status));
-  uint32_t unnamed = status;
-  for (const auto& flag : kFlags) {
-    if (status & flag.bit) std::printf(" %s", flag.name);
-    unnamed &= ~flag.bit;
-  }
-  // The library documents no other bit; show one rather than hide it.
-  if (unnamed) std::printf(" unknown:0x%X", static_cast<unsigned>(unnamed));
-  std::printf("%s\n", status ? "" : " (exact)");
+  std::string names = numvale::Status(status).to_string();
+  std::replace(names.begin(), names.end(), '|', ' ');
+  std::printf("status: 0x%08X %s\n", static_cast<unsigned>(status),
+              status ? names.c_str() : "(exact)");
 }
 
 // A comparison result; decimal comparisons also give 0 for a NaN.
