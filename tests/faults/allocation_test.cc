@@ -1,5 +1,5 @@
 // Heap memory under the library's exports: where decNumber allocates (long
-// texts, divisors of 34 significant digits), refusing any one allocation
+// texts), refusing any one allocation
 // gives the documented NaN outcome, and nothing leaks or crashes; every
 // other export takes no heap memory at all.
 #include <gtest/gtest.h>
@@ -52,25 +52,14 @@ std::string Compare(const std::string& left, const std::string& right,
   return std::to_string(order);
 }
 
-std::string Divide(const char* dividend, const char* divisor, int refuse_at,
-                   HeapUse* use) {
-  Decfloat34 a = Dec(dividend);
-  const Decfloat34 b = Dec(divisor);
-  StartWatch(refuse_at);
-  Decfloat34Div(&a, &b);
-  *use = StopWatch();
-  return Hex(a);
-}
-
 const std::string kQuietNan = "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 7C";
 
-// Texts past decNumber's on-stack buffer, and 34-digit divisors.
+// Texts past decNumber's on-stack buffer.
 const std::string kDigits100 = std::string(10, '1') + std::string(90, '7');
 const std::string kLongFraction =
     "-0." + std::string(120, '3') + "5" + std::string(30, '0') + "E-6100";
 const std::string kLongTie =
     "9" + std::string(33, '4') + "5" + std::string(185, '0');
-const char kDivisor34[] = "1234567890123456789012345678901234";
 
 struct HeapCase {
   const char* name;
@@ -135,22 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](int r, HeapUse* u) {
                    return Compare(kLongTie, kDigits100, r, u);
                  },
-                 "0"},
-        HeapCase{
-            "DivideOneBy34Digits",
-            [](int r, HeapUse* u) { return Divide("1", kDivisor34, r, u); },
-            kQuietNan},
-        HeapCase{"Divide34DigitsBy34Digits",
-                 [](int r, HeapUse* u) {
-                   return Divide("-9.999999999999999999999999999999999E+6144",
-                                 "-1.000000000000000000000000000000001", r, u);
-                 },
-                 kQuietNan},
-        HeapCase{"DivideTinyBy34Digits",
-                 [](int r, HeapUse* u) {
-                   return Divide("7E-6176", kDivisor34, r, u);
-                 },
-                 kQuietNan}),
+                 "0"}),
     [](const testing::TestParamInfo<HeapCase>& param) {
       return std::string(param.param.name);
     });
@@ -221,6 +195,13 @@ INSTANTIATE_TEST_SUITE_P(
                                [](const Decfloat34& a, const Decfloat34& b) {
                                  Decfloat34 sum = a;
                                  Decfloat34Add(&sum, &b);
+                               }},
+                    // Division's buffers are on the stack for any operands
+                    // (34-digit divisors included) in the nine-digit build.
+                    NoHeapCase{"Decfloat34Div",
+                               [](const Decfloat34& a, const Decfloat34& b) {
+                                 Decfloat34 quotient = a;
+                                 Decfloat34Div(&quotient, &b);
                                }},
                     NoHeapCase{"Decfloat34Compare",
                                [](const Decfloat34& a, const Decfloat34& b) {
