@@ -268,23 +268,32 @@ Outcome RunDecimal128(const Case& c, bool decimal128_file) {
       Decfloat34Div(&result, &*b);
     }
     ExpectRecord(out, result, c.result, op == "add" ? "Decfloat34Add" : "Decfloat34Div");
-    if (op == "add" && texts && c.operands[1].size() < NUMVALE_DECIMAL_TEXT_SIZE) {
-      char sum[NUMVALE_DECIMAL_TEXT_SIZE];
-      std::snprintf(sum, sizeof sum, "%s", c.operands[1].c_str());
-      DecimalAdd(c.operands[0].c_str(), sum);
-      Expect(out, sum == Engineering(c.result),
-             std::string("DecimalAdd writes ") + sum);
+    if (op == "add" && texts) {
+      // The right text is the destination too: its buffer holds 43 bytes
+      // or the text, whichever is longer.
+      std::vector<char> sum(c.operands[1].begin(), c.operands[1].end());
+      sum.resize(std::max<size_t>(sum.size() + 1, NUMVALE_DECIMAL_TEXT_SIZE));
+      DecimalAdd(c.operands[0].c_str(), sum.data());
+      Expect(out, sum.data() == Engineering(c.result),
+             std::string("DecimalAdd writes ") + sum.data());
     }
     return out;
   }
   // Conversions: toSci, toEng, apply, canonical.
   const std::string& x = c.operands[0];
+  const auto other_format = [](const std::string& token) {
+    return token.size() > 1 && token[0] == '#' && !IsHex(token, 32);
+  };
+  if (other_format(x) || other_format(c.result)) {
+    out.skipped = Skip::kOtherFormat;
+    return out;
+  }
   if (op == "toeng") {
     if (IsSignallingText(c.result)) {
       out.skipped = Skip::kEngineeringSignalling;
       return out;
     }
-    if (x.size() > 1 && x[0] == '#') {
+    if (IsHex(x, 32)) {
       out.skipped = Skip::kNoExport;  // no export prints a record in this form
       return out;
     }
@@ -295,9 +304,6 @@ Outcome RunDecimal128(const Case& c, bool decimal128_file) {
   Decfloat34 record;
   if (auto hex = HexRecord34(x)) {
     record = *hex;
-  } else if (x.size() > 1 && x[0] == '#') {
-    out.skipped = Skip::kOtherFormat;
-    return out;
   } else {
     const uint32_t status = Decfloat34FromString(&record, x.c_str());
     Expect(out, status == c.conditions,
@@ -312,8 +318,6 @@ Outcome RunDecimal128(const Case& c, bool decimal128_file) {
   if (IsHex(c.result, 32)) {
     Expect(out, SameBytes(record, Expected34(c.result)),
            "record " + numvale::test::Hex(record));
-  } else if (c.result.size() > 1 && c.result[0] == '#') {
-    out.skipped = Skip::kOtherFormat;
   } else {
     Expect(out, ToText(record) == c.result,
            "Decfloat34ToString prints " + ToText(record));
