@@ -1,7 +1,7 @@
-// Heap memory under the library's exports: where decNumber allocates (long
-// texts, divisors of 34 significant digits), refusing any one allocation
-// gives the documented NaN outcome, and nothing leaks or crashes; every
-// other export takes no heap memory at all.
+// Heap memory under the library's exports: where decNumber allocates
+// (divisors of 34 significant digits), refusing any one allocation gives the
+// documented NaN outcome, and nothing leaks or crashes; every other export
+// takes no heap memory at all, long texts included.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -67,7 +67,8 @@ std::string Divide(const char* dividend, const char* divisor, int refuse_at,
 
 const std::string kQuietNan = "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 7C";
 
-// Texts past decNumber's on-stack buffer, and 34-digit divisors.
+// Texts past decNumber's on-stack buffer, which it would read into heap
+// memory, and 34-digit divisors.
 const std::string kDigits100 = std::string(10, '1') + std::string(90, '7');
 const std::string kLongFraction =
     "-0." + std::string(120, '3') + "5" + std::string(30, '0') + "E-6100";
@@ -103,42 +104,9 @@ TEST_P(HeapPathTest, RefusedAllocationGivesNanAndLeaksNothing) {
   }
 }
 
-const std::string kRefusedText = kQuietNan + " status 00000010";
-
 INSTANTIATE_TEST_SUITE_P(
     Exports, HeapPathTest,
     testing::Values(
-        HeapCase{"FromString100Digits",
-                 [](int r, HeapUse* u) { return FromString(kDigits100, r, u); },
-                 kRefusedText},
-        HeapCase{
-            "FromStringLongFraction",
-            [](int r, HeapUse* u) { return FromString(kLongFraction, r, u); },
-            kRefusedText},
-        HeapCase{"FromStringLongTie",
-                 [](int r, HeapUse* u) { return FromString(kLongTie, r, u); },
-                 kRefusedText},
-        HeapCase{"DecimalAddLongLeft",
-                 [](int r, HeapUse* u) { return Add(kDigits100, "1", r, u); },
-                 "NaN"},
-        HeapCase{"DecimalAddLongFraction",
-                 [](int r, HeapUse* u) {
-                   return Add(kLongFraction, "-2.5E-6100", r, u);
-                 },
-                 "NaN"},
-        HeapCase{
-            "DecimalCompareLongLeft",
-            [](int r, HeapUse* u) { return Compare(kDigits100, "1", r, u); },
-            "0"},
-        HeapCase{
-            "DecimalCompareLongRight",
-            [](int r, HeapUse* u) { return Compare("-1", kLongTie, r, u); },
-            "0"},
-        HeapCase{"DecimalCompareBothLong",
-                 [](int r, HeapUse* u) {
-                   return Compare(kLongTie, kDigits100, r, u);
-                 },
-                 "0"},
         HeapCase{
             "DivideOneBy34Digits",
             [](int r, HeapUse* u) { return Divide("1", kDivisor34, r, u); },
@@ -155,6 +123,53 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  kQuietNan}),
     [](const testing::TestParamInfo<HeapCase>& param) {
+      return std::string(param.param.name);
+    });
+
+// Long texts are shortened before decNumber reads them, so the heap path
+// that it has for them, with its refused allocation, is never reached.
+struct TextCase {
+  const char* name;
+  Call call;
+};
+
+class LongTextTest : public testing::TestWithParam<TextCase> {};
+
+void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
+
+TEST_P(LongTextTest, TakesNoHeapMemory) {
+  HeapUse use;
+  const std::string normal = GetParam().call(0, &use);
+  EXPECT_EQ(use.allocations, 0) << normal;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exports, LongTextTest,
+    testing::Values(
+        TextCase{"FromString100Digits",
+                 [](int r, HeapUse* u) { return FromString(kDigits100, r, u); }},
+        TextCase{
+            "FromStringLongFraction",
+            [](int r, HeapUse* u) { return FromString(kLongFraction, r, u); }},
+        TextCase{"FromStringLongTie",
+                 [](int r, HeapUse* u) { return FromString(kLongTie, r, u); }},
+        TextCase{"DecimalAddLongLeft",
+                 [](int r, HeapUse* u) { return Add(kDigits100, "1", r, u); }},
+        TextCase{"DecimalAddLongFraction",
+                 [](int r, HeapUse* u) {
+                   return Add(kLongFraction, "-2.5E-6100", r, u);
+                 }},
+        TextCase{
+            "DecimalCompareLongLeft",
+            [](int r, HeapUse* u) { return Compare(kDigits100, "1", r, u); }},
+        TextCase{
+            "DecimalCompareLongRight",
+            [](int r, HeapUse* u) { return Compare("-1", kLongTie, r, u); }},
+        TextCase{"DecimalCompareBothLong",
+                 [](int r, HeapUse* u) {
+                   return Compare(kLongTie, kDigits100, r, u);
+                 }}),
+    [](const testing::TestParamInfo<TextCase>& param) {
       return std::string(param.param.name);
     });
 
