@@ -97,7 +97,8 @@ NUMVALE_API Decfloat34 *NUMVALE_CALL Decfloat34FromUInt32(Decfloat34 *result,
 /* Reads decimal text (sign, digits with at most one '.', optional exponent;
  * Inf/Infinity; [s]NaN with payload; no white space) into *result, rounding
  * half-even to 34 digits. Always writes the record: text that breaks the
- * syntax gives a positive quiet NaN. Returns the status word: 0 when the
+ * syntax gives a positive quiet NaN. A text of any length reads as its exact
+ * value so rounded, without heap memory. Returns the status word: 0 when the
  * text was converted exactly, else an OR of the NUMVALE_* bits above.
  * Example: "1E+6145" writes Infinity and returns 0x00000A20. */
 NUMVALE_API uint32_t NUMVALE_CALL Decfloat34FromString(Decfloat34 *result,
