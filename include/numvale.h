@@ -1,22 +1,30 @@
 /* numvale.h -- exact decimal and signed 128-bit integer arithmetic, C ABI.
  *
- * Every function is a plain C function (cdecl on 32-bit Windows), exported
- * under its undecorated name. None keeps state between calls, starts a
- * thread, takes a lock or tests a pointer: every address must designate a
- * record or buffer of the size given below, and every text input must be
- * NUL-terminated. Records are caller-owned byte arrays with no alignment
- * requirement. Each function reads all of its inputs before it writes any
- * output, so one record or buffer may stand for several arguments.
+ * Sixteen plain C functions (cdecl on 32-bit Windows), exported under their
+ * undecorated names, over records and texts that the caller owns. The
+ * rules that hold for all of them:
  *
- * Decimal side: IEEE 754-2008 decimal128 and decimal64, densely packed
- * decimal, computed by decNumber under a context built afresh on every call
- * (decimal128: 34 digits, exponents -6176 .. 6111; decimal64: 16 digits,
- * exponents -398 .. 369; both round-half-even, no traps, clamped). Conditions
- * show in the result (a NaN, an infinity, a rounded or subnormal value) and,
- * for Decfloat34FromString only, in the returned status word.
+ *   - No pointer is tested. Every address must designate a record or buffer
+ *     of the size given below, and every text input must be NUL-terminated;
+ *     a null pointer or a short buffer is undefined behaviour.
+ *   - Records are byte arrays with no alignment requirement.
+ *   - Each function reads all of its inputs before it writes any output, so
+ *     one record or buffer may be passed for several arguments.
+ *   - A function writes its output and nothing else, keeps no address and no
+ *     state after it returns, starts no thread, takes no lock, raises no
+ *     signal and lets no exception out.
+ *   - Each decimal function builds a decNumber context afresh for the call:
+ *     decimal128 (34 digits, exponents -6176 .. 6111) or, for
+ *     Decimal64Compare, decimal64 (16 digits, exponents -398 .. 369); both
+ *     round half-even, trap nothing and clamp. Conditions show in the result
+ *     (a NaN, an infinity, a rounded or subnormal value) and, for
+ *     Decfloat34FromString only, in the returned status word.
+ *   - The integer functions do 128-bit two's-complement arithmetic and take
+ *     no heap memory.
  *
- * Integer side: 128-bit two's complement, wrapping arithmetic, no heap
- * memory at all.
+ * docs/formats.md gives the records bit by bit and the text syntax;
+ * docs/semantics.md the rules of the results and the reasons for them;
+ * docs/threads-and-memory.md threads, heap use and the DLL's entry routine.
  */
 #ifndef NUMVALE_H_
 #define NUMVALE_H_
@@ -70,7 +78,8 @@ typedef struct Int128 {
 #define NUMVALE_INT128_TEXT_MAX 40
 
 /* Status word bits returned by Decfloat34FromString (decNumber's extended
- * condition flags). No other bit is ever set. */
+ * condition flags). No other bit is ever set, and a conversion sets only
+ * some of these (docs/semantics.md#the-status-word-of-decfloat34fromstring). */
 #define NUMVALE_CONVERSION_SYNTAX 0x00000001u
 #define NUMVALE_DIVISION_BY_ZERO 0x00000002u
 #define NUMVALE_DIVISION_IMPOSSIBLE 0x00000004u
@@ -87,100 +96,173 @@ typedef struct Int128 {
 
 /* ---- Decfloat34 conversions ------------------------------------------ */
 
-/* Writes positive zero with exponent 0 into *result. Returns result. */
+/* Decfloat34Zero(result)
+ *   result: written, positive zero with exponent 0 (text "0").
+ * Returns result. */
 NUMVALE_API Decfloat34 *NUMVALE_CALL Decfloat34Zero(Decfloat34 *result);
 
-/* Writes the integer value (exponent 0), always exact. Returns result. */
+/* Decfloat34FromUInt32(result, value)
+ *   result: written, value exactly, with exponent 0.
+ *   value:  any unsigned 32-bit integer.
+ * Returns result. */
 NUMVALE_API Decfloat34 *NUMVALE_CALL Decfloat34FromUInt32(Decfloat34 *result,
-                                                        uint32_t value);
+                                                          uint32_t value);
 
-/* Reads decimal text (sign, digits with at most one '.', optional exponent;
- * Inf/Infinity; [s]NaN with payload; no white space) into *result, rounding
- * half-even to 34 digits. Always writes the record: text that breaks the
- * syntax gives a positive quiet NaN. A text of any length reads as its exact
- * value so rounded, without heap memory. Returns the status word: 0 when the
- * text was converted exactly, else an OR of the NUMVALE_* bits above.
- * Example: "1E+6145" writes Infinity and returns 0x00000A20. */
+/* Decfloat34FromString(result, text)
+ *   result: written in every case: the value of text, rounded half-even to
+ *           34 digits and brought into range (an infinity on overflow, a
+ *           subnormal value or zero on underflow); a positive quiet NaN
+ *           without payload for text that is not decimal text.
+ *   text:   decimal text: sign, digits with at most one '.', optional
+ *           exponent; Inf, Infinity; NaN, sNaN with a payload; any case; no
+ *           white space (docs/formats.md#decimal-text). A text of any
+ *           length reads as its exact value, so rounded, without heap
+ *           memory.
+ * Returns the status word: 0 when the text was converted exactly, else an
+ * OR of the NUMVALE_* bits above.
+ * Example: "2.50" gives 2.50 (coefficient 250, exponent -2) and 0;
+ *          "1E+6145" gives Infinity and 0x00000A20 (Inexact, Overflow,
+ *          Rounded); "abc" gives NaN and 0x00000001. */
 NUMVALE_API uint32_t NUMVALE_CALL Decfloat34FromString(Decfloat34 *result,
                                                        const char *text);
 
-/* Writes the scientific form of *value and a NUL into text, which must hold
- * NUMVALE_DECIMAL_TEXT_SIZE (43) bytes. Returns the length, 1 .. 42. */
+/* Decfloat34ToString(value, text)
+ *   value: read, any bit pattern.
+ *   text:  written, NUMVALE_DECIMAL_TEXT_SIZE (43) bytes: the scientific
+ *          form of value and a NUL (docs/formats.md#what-is-written); bytes
+ *          after the NUL may change.
+ * Returns the length of the text, 1 .. 42.
+ * Example: 4.00 gives "4.00" and 4; -Infinity gives "-Infinity" and 9. */
 NUMVALE_API int32_t NUMVALE_CALL Decfloat34ToString(const Decfloat34 *value,
                                                     char *text);
 
-/* Widens a decimal64 into *result, exactly; non-canonical input comes out
- * canonical, a signalling NaN stays signalling. Returns 0. */
+/* Decfloat16ToDecfloat34(result, value)
+ *   result: written, value exactly: sign, coefficient and exponent; an
+ *           infinity; a NaN of the same kind (a signalling NaN stays
+ *           signalling), sign and payload. Always canonical.
+ *   value:  read, a decimal64, any bit pattern.
+ * Returns 0.
+ * Example: 75 00 00 00 00 00 34 A2 (-7.5) gives -7.5. */
 NUMVALE_API int32_t NUMVALE_CALL
 Decfloat16ToDecfloat34(Decfloat34 *result, const Decfloat16 *value);
 
 /* ---- Decfloat34 arithmetic and comparison ---------------------------- */
 
-/* *a := *a + *b, rounded half-even to 34 digits; *b is never written.
- * Conditions show only in the result. Returns 0. */
+/* Decfloat34Add(a, b)
+ *   a: read, then written: the left operand, then a + b.
+ *   b: read, the right operand; never written.
+ * A sum that fits 34 digits takes the smaller exponent of the two; a longer
+ * one is rounded half-even to 34 digits (docs/semantics.md#sums).
+ * Returns 0.
+ * Example: 2.50 + 1.5 gives 4.00; 1.0 + 1.00 gives 2.00. */
 NUMVALE_API int32_t NUMVALE_CALL Decfloat34Add(Decfloat34 *a,
                                                const Decfloat34 *b);
 
-/* *a := *a / *b, the exact quotient at the ideal exponent or 34 rounded
- * digits; *b is never written. Returns 0. */
+/* Decfloat34Div(a, b)
+ *   a: read, then written: the dividend, then a / b.
+ *   b: read, the divisor; never written.
+ * An exact quotient takes, of the exponents that can hold it in 34 digits,
+ * the one closest to the ideal exponent (the dividend's exponent minus the
+ * divisor's); an inexact one is rounded half-even to 34 digits. A nonzero
+ * value divided by zero is an infinity; 0 / 0 is a quiet NaN
+ * (docs/semantics.md#quotients). Returns 0.
+ * Example: 1 / 4 gives 0.25 (exponent -2; the ideal is 0); 2.400 / 2 gives
+ *          1.200; 1000 / 100 gives 10; 1 / 3 gives 0.333...3 (34 digits). */
 NUMVALE_API int32_t NUMVALE_CALL Decfloat34Div(Decfloat34 *a,
                                                const Decfloat34 *b);
 
-/* Numeric order: -1 when *a < *b, 1 when *a > *b, 0 when they are equal or
- * either is a NaN. */
+/* Decfloat34Compare(a, b)
+ *   a, b: read, never written.
+ * Returns -1 when a < b, 1 when a > b, and 0 when they are equal or either
+ * is a NaN (docs/semantics.md#comparisons). The order is numeric: 1.0
+ * equals 1.00 and -0 equals 0. */
 NUMVALE_API int32_t NUMVALE_CALL Decfloat34Compare(const Decfloat34 *a,
                                                    const Decfloat34 *b);
 
 /* ---- Decimal text arithmetic and Decimal64 comparison ---------------- */
 
-/* Reads both texts as Decfloat34FromString does (invalid text is a quiet
- * NaN), adds them, and writes the sum in engineering form with its NUL from
- * the start of right, which must hold 43 bytes whatever it holds on entry.
- * Returns right. Example: "1E+4" + "1E+4" writes "20E+3". */
+/* DecimalAdd(left, right)
+ *   left:  read, decimal text; never written.
+ *   right: read, then written: decimal text, then the sum in engineering
+ *          form with its NUL (docs/formats.md#what-is-written). It must hold
+ *          43 bytes whatever the length of the text it holds on entry.
+ * Each text is read as Decfloat34FromString reads it (rounded to 34 digits;
+ * invalid text is a quiet NaN), then the two are added as Decfloat34Add
+ * adds. No status is returned. Returns right.
+ * Example: "1E+4" + "1E+4" writes "20E+3"; "abc" + "1" writes "NaN". */
 NUMVALE_API char *NUMVALE_CALL DecimalAdd(const char *left, char *right);
 
-/* Compares two decimal texts read as Decfloat34FromString does: -1, 0 or 1,
- * and 0 when either is a NaN or is not valid decimal text. */
+/* DecimalCompare(left, right)
+ *   left, right: read, decimal text, each read as Decfloat34FromString
+ *                reads it; never written.
+ * Returns -1, 0 or 1 as Decfloat34Compare does, and 0 when either text is a
+ * NaN or not valid decimal text.
+ * Example: "1.0" and "1" give 0; "1" and "2" give -1; "abc" and "5" give 0. */
 NUMVALE_API int32_t NUMVALE_CALL DecimalCompare(const char *left,
                                                 const char *right);
 
-/* Compares two decimal64 records by value: -1, 0 or 1, 0 for any NaN. */
+/* Decimal64Compare(left, right)
+ *   left, right: read, decimal64 records; never written.
+ * Returns -1, 0 or 1 in numeric order under the decimal64 context, and 0
+ * when either is a NaN. */
 NUMVALE_API int32_t NUMVALE_CALL Decimal64Compare(const Decimal64 *left,
                                                   const Decimal64 *right);
 
 /* ---- Int128 ---------------------------------------------------------- */
 
-/* Reads integer text: white space (space, tab, CR, LF), an optional sign,
- * white space again, then the longest run of decimal digits; whatever
- * follows is ignored. Always writes *result. Returns 0 when the text held
- * digits and its value fits the range, else 1; the record then holds 0 for
- * text without digits, or the wrapped value for text out of range (the low
- * 128 bits of the digits, up to the first digit at which the number reaches
- * 2^128, no sign applied). */
+/* Int128FromString(result, text)
+ *   result: written in every case.
+ *   text:   read from the left: white space (space, tab, CR, LF), an
+ *           optional sign, white space again, then the longest run of
+ *           decimal digits; whatever follows is ignored
+ *           (docs/formats.md#integer-text).
+ * Returns 0 when the text held digits and its value lies in -2^127 ..
+ * 2^127 - 1. Otherwise returns 1 and writes 0 (no digits) or a wrapped
+ * value (out of range); docs/semantics.md#int128fromstring gives the rule
+ * and the reason.
+ * Example: "-42" gives -42 and 0; "42abc" gives 42 and 0; "abc" gives 0
+ *          and 1. */
 NUMVALE_API int32_t NUMVALE_CALL Int128FromString(Int128 *result,
                                                   const char *text);
 
-/* Writes the decimal text of *value ('-' and digits, no terminator) from
- * the start of text, which must hold NUMVALE_INT128_TEXT_MAX (40) bytes;
- * bytes from the returned offset on are left as they were. Returns the
- * number of characters written, 1 .. 40. Takes no heap memory. */
+/* Int128ToString(value, text)
+ *   value: read.
+ *   text:  written from text[0]: '-' for a negative value, then the digits,
+ *          no NUL; it must hold NUMVALE_INT128_TEXT_MAX (40) bytes. Bytes
+ *          from the returned offset on are left as they were.
+ * Returns the number of characters written, 1 .. 40. Takes no heap memory
+ * (docs/semantics.md#int128tostring).
+ * Example: -1 gives "-1" and 2. A host that wants a C string gives one byte
+ *          more: char s[NUMVALE_INT128_TEXT_MAX + 1];
+ *                s[Int128ToString(&v, s)] = '\0'; */
 NUMVALE_API int32_t NUMVALE_CALL Int128ToString(const Int128 *value,
                                                 char *text);
 
-/* *b := *a + *b, wrapped to 128 bits; *a is never written. Returns 1 on
- * signed overflow, else 0. */
+/* Int128Add(a, b)
+ *   a: read, the first addend; never written.
+ *   b: read, then written: the second addend, then a + b wrapped to 128
+ *      bits. Note that the sum goes into the second record.
+ * Returns 1 on signed overflow (the wrapped sum is stored all the same),
+ * else 0. */
 NUMVALE_API int32_t NUMVALE_CALL Int128Add(const Int128 *a, Int128 *b);
 
-/* Truncating division: *dividend := quotient, then *remainder := the
- * remainder (zero or of the dividend's sign). Returns 1 for a zero divisor
- * (both the dividend and the remainder record are left as they were) and 1 for
- * the minimum value divided by -1 (quotient stored as the minimum value,
- * remainder 0), else 0. *divisor is never written. */
+/* Int128Div(dividend, divisor, remainder)
+ *   dividend:  read, then written: the quotient, truncated toward zero.
+ *   divisor:   read; never written.
+ *   remainder: written after the quotient: dividend - quotient * divisor,
+ *              zero or of the dividend's sign. When it is the dividend's
+ *              record, that record ends holding the remainder.
+ * Returns 0, or 1 in two cases (docs/semantics.md#int128div): a zero
+ * divisor, when nothing is written; the minimum divided by -1, when the
+ * quotient stored is the minimum and the remainder 0.
+ * Example: -7 / 2 gives -3 remainder -1; 7 / -2 gives -3 remainder 1. */
 NUMVALE_API int32_t NUMVALE_CALL Int128Div(Int128 *dividend,
                                            const Int128 *divisor,
                                            Int128 *remainder);
 
-/* Signed order: -1, 0 or 1. */
+/* Int128Compare(a, b)
+ *   a, b: read, never written.
+ * Returns -1, 0 or 1 in signed order: -1 (every bit set) is below 0. */
 NUMVALE_API int32_t NUMVALE_CALL Int128Compare(const Int128 *a,
                                                const Int128 *b);
 

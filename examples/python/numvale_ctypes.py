@@ -37,22 +37,10 @@ class Int128(ctypes.Structure):
 DECIMAL_TEXT_SIZE = 43  # the longest decimal text, 42 characters, and a NUL
 INT128_TEXT_MAX = 40  # Int128ToString writes no NUL
 
-# The status word of Decfloat34FromString.
-STATUS_FLAGS = [
-    (0x00000001, "Conversion_syntax"),
-    (0x00000002, "Division_by_zero"),
-    (0x00000004, "Division_impossible"),
-    (0x00000008, "Division_undefined"),
-    (0x00000010, "Insufficient_storage"),
-    (0x00000020, "Inexact"),
-    (0x00000040, "Invalid_context"),
-    (0x00000080, "Invalid_operation"),
-    (0x00000200, "Overflow"),
-    (0x00000400, "Clamped"),
-    (0x00000800, "Rounded"),
-    (0x00001000, "Subnormal"),
-    (0x00002000, "Underflow"),
-]
+# Two bits of the status word of Decfloat34FromString; numvale.h names all
+# thirteen (NUMVALE_CONVERSION_SYNTAX, NUMVALE_INEXACT, ...).
+CONVERSION_SYNTAX = 0x00000001
+INEXACT = 0x00000020
 
 
 def load(path):
@@ -97,9 +85,13 @@ def decimal_text(library, record):
     return buffer.value.decode("ascii")
 
 
-def flag_names(status):
-    names = [name for bit, name in STATUS_FLAGS if status & bit]
-    return " ".join(names) if names else "exact"
+def meaning(status):
+    """What a status word says of the value read."""
+    if status & CONVERSION_SYNTAX:
+        return "not decimal text"
+    if status & INEXACT:
+        return "rounded"
+    return "exact"  # Clamped or Subnormal alone keep the text's value too
 
 
 def integer(library, text):
@@ -138,11 +130,11 @@ def main():
     print(f"2.50 + 1.5 = {decimal_text(library, a)}")
     print("record:", bytes(a.bytes).hex(" "))
 
-    # Conditions of a conversion, by name.
+    # Conditions of a conversion.
     for text in ("1E+6145", "0.1", "abc"):
         record, status = decimal(library, text)
         print(f"{text} reads as {decimal_text(library, record)}, "
-              f"status 0x{status:08X}: {flag_names(status)}")
+              f"status 0x{status:08X}: {meaning(status)}")
 
     # A decimal64 record from raw bytes, widened and compared. In memory the
     # bytes of the 64-bit integer come least significant first.

@@ -30,6 +30,91 @@ void ReadOperands(const char* left_text, const char* right_text,
   decimal128ToNumber(&right_record, right);
 }
 
+// The engineering form of a number, byte for byte as decNumberToEngString
+// writes it. That function finds each digit by repeated subtraction, whose
+// branches follow the digits and mispredict on random ones; here the digits
+// come out of decNumberGetBCD, whose loop does not depend on them, and the
+// layout is decNumberToEngString's, step for step.
+void WriteEngineering(const decNumber* number, char* text) {
+  char* out = text;
+  if (decNumberIsNegative(number)) *out++ = '-';
+  if (decNumberIsInfinite(number)) {
+    std::memcpy(out, "Infinity", sizeof "Infinity");
+    return;
+  }
+  if (decNumberIsNaN(number)) {
+    if (decNumberIsSNaN(number)) *out++ = 's';
+    std::memcpy(out, "NaN", 3);
+    out += 3;
+    // A zero payload is not written; any other is written as an integer.
+    // (decNumberIsZero is false for every NaN.)
+    if (number->exponent != 0 ||
+        (number->digits == 1 && number->lsu[0] == 0)) {
+      *out = '\0';
+      return;
+    }
+  }
+
+  const int32_t count = number->digits;
+  uint8_t digits[DECNUMDIGITS];
+  decNumberGetBCD(number, digits);
+  for (int32_t i = 0; i < count; ++i) digits[i] = static_cast<uint8_t>(digits[i] + '0');
+
+  const int32_t exponent = number->exponent;
+  int32_t before_point = count + exponent;  // digits before the full stop
+  int32_t shown_exponent = 0;               // 0: no exponent part
+  if (exponent > 0 || before_point < -5) {
+    shown_exponent = exponent + count - 1;
+    before_point = 1;
+    // Down to a multiple of three, moving as many digits before the point;
+    // a zero keeps its one digit and moves the point the other way.
+    const int32_t excess = (shown_exponent % 3 + 3) % 3;
+    shown_exponent -= excess;
+    if (!decNumberIsZero(number)) {
+      before_point += excess;
+    } else if (excess != 0) {
+      shown_exponent += 3;
+      before_point = excess - 2;
+    }
+  }
+
+  if (before_point <= 0) {  // 0.000ddd
+    *out++ = '0';
+    *out++ = '.';
+    std::memset(out, '0', static_cast<size_t>(-before_point));
+    out += -before_point;
+    std::memcpy(out, digits, static_cast<size_t>(count));
+    out += count;
+  } else if (before_point < count) {  // ddd.ddd
+    std::memcpy(out, digits, static_cast<size_t>(before_point));
+    out += before_point;
+    *out++ = '.';
+    std::memcpy(out, digits + before_point,
+                static_cast<size_t>(count - before_point));
+    out += count - before_point;
+  } else {  // ddd, or ddd00 padded up to the exponent's multiple of three
+    std::memcpy(out, digits, static_cast<size_t>(count));
+    out += count;
+    std::memset(out, '0', static_cast<size_t>(before_point - count));
+    out += before_point - count;
+  }
+
+  if (shown_exponent != 0) {
+    *out++ = 'E';
+    *out++ = shown_exponent < 0 ? '-' : '+';
+    uint32_t magnitude = static_cast<uint32_t>(shown_exponent < 0 ? -shown_exponent
+                                                                  : shown_exponent);
+    char reversed[10];
+    int length = 0;
+    do {
+      reversed[length++] = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude != 0);
+    while (length > 0) *out++ = reversed[--length];
+  }
+  *out = '\0';
+}
+
 }  // namespace
 
 extern "C" {
@@ -39,7 +124,7 @@ char* NUMVALE_CALL DecimalAdd(const char* left, char* right) {
   decNumber a, b, sum;
   ReadOperands(left, right, &context, &a, &b);
   decNumberAdd(&sum, &a, &b, &context);
-  decNumberToEngString(&sum, right);
+  WriteEngineering(&sum, right);
   return right;
 }
 

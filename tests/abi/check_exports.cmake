@@ -1,8 +1,10 @@
-# cmake -DLIBRARY=... -DDEF=... -DTOOL=nm|objdump -DWINDOWS=0|1 -P check_exports.cmake
+# cmake -DLIBRARY=... -DDEF=... -DTOOL=nm|objdump -DWINDOWS=0|1
+#       [-DPOINTER_SIZE=4|8] -P check_exports.cmake
 #
 # Fails unless the library exports exactly the names listed in the .def
-# file; for the Windows DLL also unless it is PE32 i386 and imports nothing
-# but system DLLs (no MinGW runtime DLL).
+# file; for the Windows DLL also unless it is the image the target's width
+# calls for (PE32 i386 for 4-byte pointers, PE32+ x86-64 for 8) and imports
+# nothing but system DLLs (no MinGW runtime DLL).
 cmake_policy(VERSION 3.25)
 file(STRINGS "${DEF}" expected REGEX "^    [A-Za-z0-9]+$")
 list(TRANSFORM expected STRIP)
@@ -13,8 +15,13 @@ if(WINDOWS)
                   COMMAND_ERROR_IS_FATAL ANY)
   execute_process(COMMAND "${TOOL}" -f "${LIBRARY}" OUTPUT_VARIABLE header
                   COMMAND_ERROR_IS_FATAL ANY)
-  if(NOT header MATCHES "file format pei-i386")
-    message(FATAL_ERROR "not a PE32 i386 image:\n${header}")
+  if(POINTER_SIZE EQUAL 8)
+    set(format pei-x86-64)
+  else()
+    set(format pei-i386)
+  endif()
+  if(NOT header MATCHES "file format ${format}\n")
+    message(FATAL_ERROR "not a ${format} image:\n${header}")
   endif()
   string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table[^\n]*\n(([^\n]*\\[ *[0-9]+\\][^\n]*\n)*)" _ "${dump}")
   string(REGEX MATCHALL "\\] [A-Za-z0-9_@]+" found "${CMAKE_MATCH_1}")

@@ -1,7 +1,7 @@
-// Heap memory under the library's exports: where decNumber allocates
-// (divisors of 34 significant digits), refusing any one allocation gives the
-// documented NaN outcome, and nothing leaks or crashes; every other export
-// takes no heap memory at all, long texts included.
+// Heap memory under the library's exports: none takes any. Long texts, which
+// decNumber would read into heap memory (and give a NaN when refused it),
+// are shortened on the stack before it reads them; every other export takes
+// no heap memory whatever its operands.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -16,11 +16,8 @@
 #include "faults/allocation_probe.h"
 #include "support.h"
 
-namespace numvale::faults {
+namespace numvale::test {
 namespace {
-
-using test::Dec;
-using test::Hex;
 
 // Runs one export under a watch that refuses its refuse_at-th allocation
 // (0: none) and says what the host sees, as text, so that one table holds
@@ -55,79 +52,13 @@ std::string Compare(const std::string& left, const std::string& right,
   return std::to_string(order);
 }
 
-std::string Divide(const char* dividend, const char* divisor, int refuse_at,
-                   HeapUse* use) {
-  Decfloat34 a = Dec(dividend);
-  const Decfloat34 b = Dec(divisor);
-  StartWatch(refuse_at);
-  Decfloat34Div(&a, &b);
-  *use = StopWatch();
-  return Hex(a);
-}
-
-const std::string kQuietNan = "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 7C";
-
-// Texts past decNumber's on-stack buffer, which it would read into heap
-// memory, and 34-digit divisors.
+// Texts past decNumber's on-stack buffer.
 const std::string kDigits100 = std::string(10, '1') + std::string(90, '7');
 const std::string kLongFraction =
     "-0." + std::string(120, '3') + "5" + std::string(30, '0') + "E-6100";
 const std::string kLongTie =
     "9" + std::string(33, '4') + "5" + std::string(185, '0');
-const char kDivisor34[] = "1234567890123456789012345678901234";
 
-struct HeapCase {
-  const char* name;
-  Call call;
-  std::string refused;  // what the host sees when an allocation fails
-};
-
-class HeapPathTest : public testing::TestWithParam<HeapCase> {};
-
-void PrintTo(const HeapCase& c, std::ostream* out) { *out << c.name; }
-
-TEST_P(HeapPathTest, RefusedAllocationGivesNanAndLeaksNothing) {
-  const HeapCase& c = GetParam();
-  HeapUse use;
-  const std::string normal = c.call(0, &use);
-  ASSERT_GT(use.allocations, 0) << "the case does not reach a heap path";
-  EXPECT_EQ(use.outstanding, 0) << "memory kept after the call";
-  ASSERT_NE(normal, c.refused) << "a refusal would not show";
-
-  for (int refuse = 1; refuse <= use.allocations; ++refuse) {
-    HeapUse refused_use;
-    const std::string seen = c.call(refuse, &refused_use);
-    EXPECT_EQ(refused_use.refused, 1) << "allocation " << refuse;
-    EXPECT_EQ(seen, c.refused) << "allocation " << refuse << " refused";
-    EXPECT_EQ(refused_use.outstanding, 0)
-        << "allocation " << refuse << " refused";
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Exports, HeapPathTest,
-    testing::Values(
-        HeapCase{
-            "DivideOneBy34Digits",
-            [](int r, HeapUse* u) { return Divide("1", kDivisor34, r, u); },
-            kQuietNan},
-        HeapCase{"Divide34DigitsBy34Digits",
-                 [](int r, HeapUse* u) {
-                   return Divide("-9.999999999999999999999999999999999E+6144",
-                                 "-1.000000000000000000000000000000001", r, u);
-                 },
-                 kQuietNan},
-        HeapCase{"DivideTinyBy34Digits",
-                 [](int r, HeapUse* u) {
-                   return Divide("7E-6176", kDivisor34, r, u);
-                 },
-                 kQuietNan}),
-    [](const testing::TestParamInfo<HeapCase>& param) {
-      return std::string(param.param.name);
-    });
-
-// Long texts are shortened before decNumber reads them, so the heap path
-// that it has for them, with its refused allocation, is never reached.
 struct TextCase {
   const char* name;
   Call call;
@@ -137,10 +68,17 @@ class LongTextTest : public testing::TestWithParam<TextCase> {};
 
 void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
 
+// The heap path that decNumber has for these texts, with its refused
+// allocation, is no longer reached: no allocation, and refusing the first
+// one changes nothing.
 TEST_P(LongTextTest, TakesNoHeapMemory) {
+  const TextCase& c = GetParam();
   HeapUse use;
-  const std::string normal = GetParam().call(0, &use);
+  const std::string normal = c.call(0, &use);
   EXPECT_EQ(use.allocations, 0) << normal;
+  HeapUse refused_use;
+  EXPECT_EQ(normal, c.call(1, &refused_use));
+  EXPECT_EQ(refused_use.refused, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -240,6 +178,13 @@ INSTANTIATE_TEST_SUITE_P(
                                  Decfloat34 sum = a;
                                  Decfloat34Add(&sum, &b);
                                }},
+                    // Division's buffers are on the stack for any operands
+                    // (34-digit divisors included) in the nine-digit build.
+                    NoHeapCase{"Decfloat34Div",
+                               [](const Decfloat34& a, const Decfloat34& b) {
+                                 Decfloat34 quotient = a;
+                                 Decfloat34Div(&quotient, &b);
+                               }},
                     NoHeapCase{"Decfloat34Compare",
                                [](const Decfloat34& a, const Decfloat34& b) {
                                  Decfloat34Compare(&a, &b);
@@ -293,4 +238,4 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
-}  // namespace numvale::faults
+}  // namespace numvale::test

@@ -1,4 +1,4 @@
-// numvale::Decfloat34 and numvale::Decimal64: every operation against what
+// numvale::decimal128 and numvale::decimal64: every operation against what
 // the C export gives for the same operands, the NaN rule of compare() and
 // of each comparison operator, the classification bits, and records that
 // pass through the wrapper unchanged.
@@ -12,16 +12,18 @@
 
 #include "wrapper/helpers.h"
 
-namespace numvale_wrapper_test {
+namespace numvale::test {
 namespace {
 
 // ---- Construction -----------------------------------------------------------
 
 TEST(Decfloat34Wrapper, DefaultIsTheZeroOfDecfloat34Zero) {
+  constexpr decimal128 constant;  // a constant expression
   ::Decfloat34 zero;
   Decfloat34Zero(&zero);
-  EXPECT_EQ(Hex(zero), Hex(Decfloat34().raw()));
-  EXPECT_EQ("0", Decfloat34().to_string());
+  EXPECT_EQ(Hex(zero), Hex(constant.raw()));
+  EXPECT_EQ(Hex(zero), Hex(decimal128().raw()));
+  EXPECT_EQ("0", decimal128().to_string());
 }
 
 // Unsigned integers of up to 32 bits go through Decfloat34FromUInt32; the
@@ -34,9 +36,9 @@ void ExpectFromInteger(Integer value, const char* text) {
                 sizeof(Integer) <= sizeof(uint32_t)) {
     Decfloat34FromUInt32(&expected, value);
   } else {
-    expected = CRecord(text);
+    expected = Dec(text);
   }
-  const Decfloat34 made(value);
+  const decimal128 made(value);
   EXPECT_EQ(Hex(expected), Hex(made.raw()));
   EXPECT_EQ(text, made.to_string());
 }
@@ -61,12 +63,12 @@ TEST(Decfloat34Wrapper, FromBuiltInIntegersExactly) {
 
 // Conversions that would lose a sign or a binary fraction do not compile;
 // an integer never becomes a decimal without being named.
-static_assert(!std::is_constructible_v<Decfloat34, bool>);
-static_assert(!std::is_constructible_v<Decfloat34, double>);
-static_assert(!std::is_convertible_v<int, Decfloat34>);
-static_assert(!std::is_convertible_v<uint32_t, Decfloat34>);
-static_assert(std::is_convertible_v<Decimal64, Decfloat34>);
-static_assert(!std::is_convertible_v<Decfloat34, Decimal64>);
+static_assert(!std::is_constructible_v<decimal128, bool>);
+static_assert(!std::is_constructible_v<decimal128, double>);
+static_assert(!std::is_convertible_v<int, decimal128>);
+static_assert(!std::is_convertible_v<uint32_t, decimal128>);
+static_assert(std::is_convertible_v<decimal64, decimal128>);
+static_assert(!std::is_convertible_v<decimal128, decimal64>);
 
 struct ParseCase {
   const char* text;
@@ -99,40 +101,43 @@ TEST_P(Decfloat34ParseTest, GivesTheRecordAndStatusOfTheExport) {
   const uint32_t expected_status = Decfloat34FromString(&expected, c.text);
   ASSERT_EQ(c.status, expected_status);
 
-  const auto [value, status] = Decfloat34::from_string(c.text);
+  const auto [value, valid, status] = decimal128::from_string(c.text);
   EXPECT_EQ(Hex(expected), Hex(value.raw()));
   EXPECT_EQ(c.status, status.bits());
   EXPECT_EQ(c.value, value.to_string());
-  EXPECT_EQ((c.status & NUMVALE_CONVERSION_SYNTAX) == 0,
-            Decfloat34::from_string(c.text).valid());
-
-  const auto from_std_string = Decfloat34::from_string(std::string(c.text));
-  EXPECT_EQ(Hex(expected), Hex(from_std_string.value.raw()));
-  EXPECT_EQ(c.status, from_std_string.status.bits());
+  EXPECT_EQ((c.status & NUMVALE_CONVERSION_SYNTAX) == 0, valid);
 }
+
+// from_string takes NUL-terminated text only. An overload for std::string
+// would read one holding a NUL ("1\0junk") only up to it, and report as
+// valid text it never read; a caller that has a std::string passes c_str().
+template <typename Value, typename = void>
+struct ReadsStdString : std::false_type {};
+template <typename Value>
+struct ReadsStdString<Value, std::void_t<decltype(Value::from_string(
+                                 std::declval<const std::string&>()))>>
+    : std::true_type {};
+static_assert(!ReadsStdString<decimal128>::value);
+static_assert(!ReadsStdString<int128>::value);
+static_assert(
+    std::is_same_v<decltype(decimal128::from_string("1")), decimal128::Parsed>);
 
 INSTANTIATE_TEST_SUITE_P(Table, Decfloat34ParseTest,
                          ::testing::ValuesIn(kParses));
 
 // ---- Text -------------------------------------------------------------------
 
-TEST(Decfloat34Wrapper, TextIntoStringAndIntoCallersBuffer) {
+TEST(Decfloat34Wrapper, ToStringIsDecfloat34ToString) {
   const char* const kTexts[] = {"4.00", "-0", "1E+6111", "-Infinity", "sNaN12",
                                 "0.000001",
                                 // The longest scientific form: 42 characters.
                                 "-1.234567890123456789012345678901234E-6143"};
   for (const char* text : kTexts) {
     SCOPED_TRACE(text);
-    const ::Decfloat34 record = CRecord(text);
-    const Decfloat34 value = Decfloat34::from_raw(record);
-    EXPECT_EQ(CText(record), value.to_string());
+    const ::Decfloat34 record = Dec(text);
+    const decimal128 value = decimal128::from_raw(record);
+    EXPECT_EQ(ToText(record), value.to_string());
     EXPECT_EQ(text, value.to_string());
-
-    char buffer[NUMVALE_DECIMAL_TEXT_SIZE];
-    std::memset(buffer, 'x', sizeof buffer);
-    const size_t length = value.write_text(buffer);
-    EXPECT_EQ(std::strlen(text), length);
-    EXPECT_STREQ(text, buffer);  // NUL-terminated
   }
 }
 
@@ -148,8 +153,8 @@ using Export = int32_t(NUMVALE_CALL*)(::Decfloat34*, const ::Decfloat34*);
 
 // The export applied to copies of the operands: the result to expect.
 std::string CResult(Export operation, const ArithmeticCase& c) {
-  ::Decfloat34 a = CRecord(c.a);
-  const ::Decfloat34 b = CRecord(c.b);
+  ::Decfloat34 a = Dec(c.a);
+  const ::Decfloat34 b = Dec(c.b);
   operation(&a, &b);
   return Hex(a);
 }
@@ -176,12 +181,12 @@ class Decfloat34QuotientTest : public ::testing::TestWithParam<ArithmeticCase> {
 TEST_P(Decfloat34SumTest, PlusAndPlusAssignAreDecfloat34Add) {
   const ArithmeticCase& c = GetParam();
   const std::string expected = CResult(Decfloat34Add, c);
-  const Decfloat34 a = Dec(c.a), b = Dec(c.b);
+  const decimal128 a = Decimal(c.a), b = Decimal(c.b);
   const std::string b_before = Hex(b.raw());
 
   EXPECT_EQ(expected, Hex((a + b).raw()));
   EXPECT_EQ(c.result, (a + b).to_string());
-  Decfloat34 sum = a;
+  decimal128 sum = a;
   sum += b;
   EXPECT_EQ(expected, Hex(sum.raw()));
   EXPECT_EQ(b_before, Hex(b.raw()));
@@ -190,12 +195,12 @@ TEST_P(Decfloat34SumTest, PlusAndPlusAssignAreDecfloat34Add) {
 TEST_P(Decfloat34QuotientTest, DivideAndDivideAssignAreDecfloat34Div) {
   const ArithmeticCase& c = GetParam();
   const std::string expected = CResult(Decfloat34Div, c);
-  const Decfloat34 a = Dec(c.a), b = Dec(c.b);
+  const decimal128 a = Decimal(c.a), b = Decimal(c.b);
   const std::string b_before = Hex(b.raw());
 
   EXPECT_EQ(expected, Hex((a / b).raw()));
   EXPECT_EQ(c.result, (a / b).to_string());
-  Decfloat34 quotient = a;
+  decimal128 quotient = a;
   quotient /= b;
   EXPECT_EQ(expected, Hex(quotient.raw()));
   EXPECT_EQ(b_before, Hex(b.raw()));
@@ -207,8 +212,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Decfloat34QuotientTest,
 
 // One object as both operands: the exports read before they write.
 TEST(Decfloat34Wrapper, OneObjectAsBothOperands) {
-  Decfloat34 x = Dec("1.25");
-  const Decfloat34& same = x;
+  decimal128 x = Decimal("1.25");
+  decimal128& same = x;  // x += x, without the warning of a self-assignment
   x += same;
   EXPECT_EQ("2.50", x.to_string());
   x /= same;
@@ -221,12 +226,12 @@ class Decfloat34OrderTest : public ::testing::TestWithParam<OrderCase> {};
 
 TEST_P(Decfloat34OrderTest, CompareAndOperatorsFollowIeee) {
   const OrderCase& c = GetParam();
-  const Decfloat34 a = Dec(c.a), b = Dec(c.b);
+  const decimal128 a = Decimal(c.a), b = Decimal(c.b);
   EXPECT_EQ(c.order, compare(a, b));
   EXPECT_EQ(c.order, numvale::compare(a, b));
 
   // For a NaN the C export says 0, "equal": the wrapper must not.
-  const ::Decfloat34 ra = CRecord(c.a), rb = CRecord(c.b);
+  const ::Decfloat34 ra = Dec(c.a), rb = Dec(c.b);
   const int32_t c_order = Decfloat34Compare(&ra, &rb);
   EXPECT_EQ(CompareResult(c.order), c_order);
 
@@ -237,8 +242,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Decfloat34OrderTest,
                          ::testing::ValuesIn(kDecimalOrders));
 
 TEST(Decfloat34Wrapper, NaNIsNotEqualToItself) {
-  const Decfloat34 nan = Dec("NaN");
-  const Decfloat34& same = nan;
+  const decimal128 nan = Decimal("NaN");
+  const decimal128& same = nan;
   EXPECT_FALSE(nan == same);
   EXPECT_TRUE(nan != same);
   EXPECT_EQ(Ordering::unordered, compare(nan, same));
@@ -270,8 +275,8 @@ const char* const kDecfloat34Records[] = {
 TEST(Decfloat34Wrapper, ClassificationAgreesWithTheLibrarysText) {
   for (const char* hex : kDecfloat34Records) {
     SCOPED_TRACE(hex);
-    const Decfloat34 value = Decfloat34::from_raw(FromHex<::Decfloat34>(hex));
-    const std::string text = CText(value.raw());
+    const decimal128 value = decimal128::from_raw(FromHex<::Decfloat34>(hex));
+    const std::string text = ToText(value.raw());
     const bool nan = text.find("NaN") != std::string::npos;
     const bool infinite = text.find("Infinity") != std::string::npos;
     EXPECT_EQ(nan, value.is_nan()) << text;
@@ -289,36 +294,36 @@ TEST(Decfloat34Wrapper, RawRecordsPassThroughBitForBit) {
   for (const char* hex : kDecfloat34Records) {
     SCOPED_TRACE(hex);
     const ::Decfloat34 record = FromHex<::Decfloat34>(hex);
-    const Decfloat34 value = Decfloat34::from_raw(record);
+    const decimal128 value = decimal128::from_raw(record);
     EXPECT_TRUE(SameBytes(record, value.raw()));
-    Decfloat34 copy = value;
+    decimal128 copy = value;
     EXPECT_TRUE(SameBytes(record, copy.raw()));
     // Same size and no padding: the bytes of the object are the record's.
     EXPECT_EQ(0, std::memcmp(&value, record.bytes, sizeof record));
   }
   // A C export can write straight into the wrapper's record.
-  Decfloat34 target;
+  decimal128 target;
   Decfloat34FromString(&target.raw(), "-7.5");
   EXPECT_EQ("-7.5", target.to_string());
   EXPECT_EQ("75 00 00 00 00 00 00 00 00 00 00 00 00 C0 07 A2",
             Hex(target.raw()));
 }
 
-// ---- Decimal64 --------------------------------------------------------------
+// ---- decimal64 --------------------------------------------------------------
 
 constexpr uint64_t kOne64 = 0x2238000000000001;
 
 TEST(Decimal64Wrapper, DefaultIsPositiveZero) {
-  EXPECT_EQ(0x2238000000000000u, Decimal64().bits());
-  EXPECT_EQ("0", Decfloat34(Decimal64()).to_string());
+  EXPECT_EQ(0x2238000000000000u, decimal64().bits());
+  EXPECT_EQ("0", decimal128(decimal64()).to_string());
 }
 
 TEST(Decimal64Wrapper, BitsAreTheLittleEndianImage) {
-  const Decimal64 one = Decimal64::from_bits(kOne64);
+  const decimal64 one = decimal64::from_bits(kOne64);
   EXPECT_EQ("01 00 00 00 00 00 38 22", Hex(one.raw()));
   EXPECT_EQ(kOne64, one.bits());
-  EXPECT_EQ(kOne64, Decimal64::from_raw(one.raw()).bits());
-  static_assert(Decimal64::from_bits(kOne64).bits() == kOne64);
+  EXPECT_EQ(kOne64, decimal64::from_raw(one.raw()).bits());
+  static_assert(decimal64::from_bits(kOne64).bits() == kOne64);
 }
 
 struct Decimal64Case {
@@ -344,10 +349,10 @@ const Decimal64Case kDecimal64s[] = {
 TEST(Decimal64Wrapper, WideningIsDecfloat16ToDecfloat34) {
   for (const Decimal64Case& c : kDecimal64s) {
     SCOPED_TRACE(c.text);
-    const Decimal64 narrow = Decimal64::from_bits(c.bits);
+    const decimal64 narrow = decimal64::from_bits(c.bits);
     ::Decfloat34 expected;
     Decfloat16ToDecfloat34(&expected, &narrow.raw());
-    const Decfloat34 wide = narrow;  // implicit: exact
+    const decimal128 wide = narrow;  // implicit: exact
     EXPECT_EQ(Hex(expected), Hex(wide.raw()));
     EXPECT_EQ(c.text, wide.to_string());
   }
@@ -356,7 +361,7 @@ TEST(Decimal64Wrapper, WideningIsDecfloat16ToDecfloat34) {
 TEST(Decimal64Wrapper, ClassificationAgreesWithTheWidenedText) {
   for (const Decimal64Case& c : kDecimal64s) {
     SCOPED_TRACE(c.text);
-    const Decimal64 value = Decimal64::from_bits(c.bits);
+    const decimal64 value = decimal64::from_bits(c.bits);
     const std::string text = c.text;
     const bool nan = text.find("NaN") != std::string::npos;
     const bool infinite = text.find("Infinity") != std::string::npos;
@@ -389,8 +394,8 @@ const Decimal64OrderCase kDecimal64Orders[] = {
 TEST(Decimal64Wrapper, CompareAndOperatorsFollowIeee) {
   for (const Decimal64OrderCase& c : kDecimal64Orders) {
     SCOPED_TRACE(testing::Message() << std::hex << c.a << " " << c.b);
-    const Decimal64 a = Decimal64::from_bits(c.a),
-                    b = Decimal64::from_bits(c.b);
+    const decimal64 a = decimal64::from_bits(c.a),
+                    b = decimal64::from_bits(c.b);
     EXPECT_EQ(c.order, compare(a, b));
     const int32_t c_order = Decimal64Compare(&a.raw(), &b.raw());
     EXPECT_EQ(CompareResult(c.order), c_order);
@@ -399,13 +404,13 @@ TEST(Decimal64Wrapper, CompareAndOperatorsFollowIeee) {
   }
 }
 
-// A Decimal64 against a Decfloat34 widens, exactly.
+// A decimal64 against a decimal128 widens, exactly.
 TEST(Decimal64Wrapper, ComparesWithDecfloat34ByWidening) {
-  const Decimal64 one = Decimal64::from_bits(kOne64);
-  EXPECT_TRUE(Dec("1.000") == one);
-  EXPECT_TRUE(one < Dec("1.000000000000000000000000000000001"));
-  EXPECT_FALSE(Dec("NaN") == Decimal64::from_bits(0x7C00000000000000));
+  const decimal64 one = decimal64::from_bits(kOne64);
+  EXPECT_TRUE(Decimal("1.000") == one);
+  EXPECT_TRUE(one < Decimal("1.000000000000000000000000000000001"));
+  EXPECT_FALSE(Decimal("NaN") == decimal64::from_bits(0x7C00000000000000));
 }
 
 }  // namespace
-}  // namespace numvale_wrapper_test
+}  // namespace numvale::test

@@ -1,6 +1,6 @@
-// Helpers shared by the tests of numvale.hpp: the C exports' own results
-// to hold the wrapper's against, the expected outcome of each comparison,
-// and readable names for the orderings.
+// Helpers shared by the tests of numvale.hpp: the wrapper's values from
+// text, the expected outcome of each comparison, and readable names for the
+// orderings. What the C exports give is taken through support.h.
 #ifndef NUMVALE_TESTS_WRAPPER_HELPERS_H_
 #define NUMVALE_TESTS_WRAPPER_HELPERS_H_
 
@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <ostream>
-#include <string>
 
 #include "numvale.hpp"
 #include "support.h"
@@ -23,51 +22,15 @@ inline void PrintTo(Ordering order, std::ostream* out) {
 
 }  // namespace numvale
 
-namespace numvale_wrapper_test {
+namespace numvale::test {
 
-// Inside this namespace the wrapper types hide the C records, which are
-// written ::Decfloat34, ::Decimal64 and ::Int128.
-using numvale::Decfloat34;
-using numvale::Decimal64;
-using numvale::Int128;
-using numvale::Ordering;
-using numvale::Status;
-
-// Records to and from hexadecimal, byte comparison: the suite's own.
-using numvale::test::FromHex;
-using numvale::test::Hex;
-using numvale::test::SameBytes;
-
-// What the C exports make of text, without the wrapper.
-inline ::Decfloat34 CRecord(const char* text) {
-  ::Decfloat34 record;
-  Decfloat34FromString(&record, text);
-  return record;
+inline decimal128 Decimal(const char* text) {
+  return decimal128::from_string(text).value;
 }
 
-inline std::string CText(const ::Decfloat34& record) {
-  char text[NUMVALE_DECIMAL_TEXT_SIZE];
-  Decfloat34ToString(&record, text);
-  return text;
+inline int128 Integer(const char* text) {
+  return int128::from_string(text).value;
 }
-
-inline ::Int128 CInt(const char* text) {
-  ::Int128 record;
-  Int128FromString(&record, text);
-  return record;
-}
-
-inline std::string CText(const ::Int128& record) {
-  char text[NUMVALE_INT128_TEXT_MAX];
-  const int32_t length = Int128ToString(&record, text);
-  return std::string(text, static_cast<size_t>(length));
-}
-
-inline Decfloat34 Dec(const char* text) {
-  return Decfloat34::from_string(text).value;
-}
-
-inline Int128 Int(const char* text) { return Int128::from_string(text).value; }
 
 // What a C comparison returns for an ordering: 0 also for unordered.
 constexpr int32_t CompareResult(Ordering order) {
@@ -112,6 +75,6 @@ inline constexpr OrderCase kDecimalOrders[] = {
     {"0", "-sNaN7", Ordering::unordered},
 };
 
-}  // namespace numvale_wrapper_test
+}  // namespace numvale::test
 
 #endif  // NUMVALE_TESTS_WRAPPER_HELPERS_H_

@@ -1,4 +1,4 @@
-// numvale::Int128: construction from built-in integers and text, printing,
+// numvale::int128: construction from built-in integers and text, printing,
 // wrapping and checked addition, division with its two error paths, the
 // order, and records that pass through unchanged; each against what the C
 // export gives for the same operands.
@@ -12,7 +12,7 @@
 
 #include "wrapper/helpers.h"
 
-namespace numvale_wrapper_test {
+namespace numvale::test {
 namespace {
 
 constexpr const char* kMin = "-170141183460469231731687303715884105728";
@@ -25,8 +25,8 @@ constexpr const char* kMax = "170141183460469231731687303715884105727";
 template <typename Integer>
 void ExpectFromInteger(Integer value, const char* text) {
   SCOPED_TRACE(text);
-  const Int128 made = value;  // implicit: every value fits
-  EXPECT_EQ(Hex(CInt(text)), Hex(made.raw()));
+  const int128 made = value;  // implicit: every value fits
+  EXPECT_EQ(Hex(Int(text)), Hex(made.raw()));
   EXPECT_EQ(text, made.to_string());
 }
 
@@ -42,20 +42,20 @@ TEST(Int128Wrapper, FromBuiltInIntegersSignExtended) {
   ExpectFromInteger(std::numeric_limits<int64_t>::max(), "9223372036854775807");
   ExpectFromInteger(std::numeric_limits<uint64_t>::max(),
                     "18446744073709551615");
-  EXPECT_EQ("0", Int128().to_string());
+  EXPECT_EQ("0", int128().to_string());
 }
 
 TEST(Int128Wrapper, ConstructionFromIntegersIsConstexpr) {
-  constexpr Int128 minus_one = -1;
+  constexpr int128 minus_one = -1;
   static_assert(minus_one.raw().bytes[0] == 0xFF &&
                 minus_one.raw().bytes[15] == 0xFF);
-  constexpr Int128 big = std::numeric_limits<uint64_t>::max();
+  constexpr int128 big = std::numeric_limits<uint64_t>::max();
   static_assert(big.raw().bytes[7] == 0xFF && big.raw().bytes[8] == 0);
   EXPECT_EQ("-1", minus_one.to_string());
 }
 
-static_assert(!std::is_constructible_v<Int128, bool>);
-static_assert(!std::is_convertible_v<double, Int128>);
+static_assert(!std::is_constructible_v<int128, bool>);
+static_assert(!std::is_convertible_v<double, int128>);
 
 struct ParseCase {
   const char* text;
@@ -88,34 +88,22 @@ TEST_P(Int128ParseTest, GivesTheRecordAndResultOfTheExport) {
   const int32_t result = Int128FromString(&expected, c.text);
   ASSERT_EQ(c.valid ? 0 : 1, result);
 
-  const auto [value, valid] = Int128::from_string(c.text);
+  const auto [value, valid] = int128::from_string(c.text);
   EXPECT_EQ(Hex(expected), Hex(value.raw()));
   EXPECT_EQ(c.valid, valid);
   EXPECT_EQ(c.value, value.to_string());
-
-  const auto from_std_string = Int128::from_string(std::string(c.text));
-  EXPECT_EQ(Hex(expected), Hex(from_std_string.value.raw()));
-  EXPECT_EQ(c.valid, from_std_string.valid);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Int128ParseTest, ::testing::ValuesIn(kParses));
 
 // ---- Text -------------------------------------------------------------------
 
-TEST(Int128Wrapper, TextIntoStringAndIntoCallersBuffer) {
+TEST(Int128Wrapper, ToStringIsInt128ToString) {
   for (const char* text : {"0", "-1", "123456789", kMax, kMin}) {
     SCOPED_TRACE(text);
-    const Int128 value = Int(text);
-    EXPECT_EQ(CText(value.raw()), value.to_string());
+    const int128 value = Integer(text);
+    EXPECT_EQ(ToText(value.raw()), value.to_string());
     EXPECT_EQ(text, value.to_string());
-
-    // No NUL: the bytes after the text stay as they were.
-    char buffer[NUMVALE_INT128_TEXT_MAX];
-    std::memset(buffer, 'x', sizeof buffer);
-    const size_t length = value.write_text(buffer);
-    ASSERT_EQ(std::strlen(text), length);
-    EXPECT_EQ(text, std::string(buffer, length));
-    for (size_t i = length; i < sizeof buffer; ++i) EXPECT_EQ('x', buffer[i]);
   }
 }
 
@@ -143,14 +131,14 @@ class Int128SumTest : public ::testing::TestWithParam<SumCase> {};
 
 TEST_P(Int128SumTest, PlusWrapsAndCheckedAddReportsOverflow) {
   const SumCase& c = GetParam();
-  ::Int128 expected = CInt(c.b);
-  const ::Int128 ra = CInt(c.a);
+  ::Int128 expected = Int(c.b);
+  const ::Int128 ra = Int(c.a);
   const int32_t overflow = Int128Add(&ra, &expected);
 
-  const Int128 a = Int(c.a), b = Int(c.b);
+  const int128 a = Integer(c.a), b = Integer(c.b);
   EXPECT_EQ(Hex(expected), Hex((a + b).raw()));
   EXPECT_EQ(c.sum, (a + b).to_string());
-  Int128 sum = a;
+  int128 sum = a;
   sum += b;
   EXPECT_EQ(c.sum, sum.to_string());
 
@@ -165,7 +153,7 @@ TEST_P(Int128SumTest, PlusWrapsAndCheckedAddReportsOverflow) {
 INSTANTIATE_TEST_SUITE_P(Table, Int128SumTest, ::testing::ValuesIn(kSums));
 
 TEST(Int128Wrapper, AddsBuiltInIntegersAndItself) {
-  Int128 x = Int("1000");
+  int128 x = Integer("1000");
   EXPECT_EQ("1001", (x + 1).to_string());
   x += x;
   EXPECT_EQ("2000", x.to_string());
@@ -190,18 +178,23 @@ const DivisionCase kDivisions[] = {
     {kMin, "1", kMin, "0", false},
     {kMax, kMin, "0", kMax, false},
     {kMin, "2", "-85070591730234615865843651857942052864", "0", false},
-    // A zero divisor: nothing written, so both are the dividend.
-    {"5", "0", "5", "5", true},
-    {kMin, "0", kMin, kMin, true},
-    // The minimum divided by -1: the minimum and 0.
+    // The minimum divided by -1: the minimum and 0, wrapped.
     {kMin, "-1", kMin, "0", true},
 };
 
-class Int128DivisionTest : public ::testing::TestWithParam<DivisionCase> {};
+// A zero divisor, which / and % do not take: div() writes nothing, so both
+// are the dividend.
+const DivisionCase kZeroDivisions[] = {
+    {"5", "0", "5", "5", true},
+    {kMin, "0", kMin, kMin, true},
+};
 
-TEST_P(Int128DivisionTest, DivGivesBothAndTheError) {
-  const DivisionCase& c = GetParam();
-  const Int128 n = Int(c.dividend), d = Int(c.divisor);
+class Int128DivisionTest : public ::testing::TestWithParam<DivisionCase> {};
+class Int128CheckedDivisionTest
+    : public ::testing::TestWithParam<DivisionCase> {};
+
+void ExpectDivGivesBothAndTheError(const DivisionCase& c) {
+  const int128 n = Integer(c.dividend), d = Integer(c.divisor);
   const auto [quotient, remainder, error] = div(n, d);
   EXPECT_EQ(c.quotient, quotient.to_string());
   EXPECT_EQ(c.remainder, remainder.to_string());
@@ -210,18 +203,25 @@ TEST_P(Int128DivisionTest, DivGivesBothAndTheError) {
   EXPECT_EQ(c.divisor, d.to_string());
 }
 
+TEST_P(Int128DivisionTest, DivGivesBothAndTheError) {
+  ExpectDivGivesBothAndTheError(GetParam());
+}
+TEST_P(Int128CheckedDivisionTest, DivGivesBothAndTheError) {
+  ExpectDivGivesBothAndTheError(GetParam());
+}
+
 TEST_P(Int128DivisionTest, OperatorsAgreeWithTheExport) {
   const DivisionCase& c = GetParam();
   // The export on its own records, the remainder record starting as the
   // dividend as the wrapper's does.
-  ::Int128 q = CInt(c.dividend), r = CInt(c.dividend);
-  const ::Int128 rd = CInt(c.divisor);
+  ::Int128 q = Int(c.dividend), r = Int(c.dividend);
+  const ::Int128 rd = Int(c.divisor);
   EXPECT_EQ(c.error ? 1 : 0, Int128Div(&q, &rd, &r));
 
-  const Int128 n = Int(c.dividend), d = Int(c.divisor);
+  const int128 n = Integer(c.dividend), d = Integer(c.divisor);
   EXPECT_EQ(Hex(q), Hex((n / d).raw()));
   EXPECT_EQ(Hex(r), Hex((n % d).raw()));
-  Int128 x = n;
+  int128 x = n;
   x /= d;
   EXPECT_EQ(c.quotient, x.to_string());
   x = n;
@@ -231,13 +231,15 @@ TEST_P(Int128DivisionTest, OperatorsAgreeWithTheExport) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Int128DivisionTest,
                          ::testing::ValuesIn(kDivisions));
+INSTANTIATE_TEST_SUITE_P(ZeroDivisor, Int128CheckedDivisionTest,
+                         ::testing::ValuesIn(kZeroDivisions));
 
 TEST(Int128Wrapper, DividesByBuiltInIntegersAndItself) {
-  const Int128 x = Int("-17");
+  const int128 x = Integer("-17");
   EXPECT_EQ("-5", (x / 3).to_string());
   EXPECT_EQ("-2", (x % 3).to_string());
-  Int128 y = x;
-  const Int128& same = y;  // one object as both operands
+  int128 y = x;
+  int128& same = y;  // one object as both operands
   y /= same;
   EXPECT_EQ("1", y.to_string());
   y = x;
@@ -267,7 +269,7 @@ class Int128OrderTest : public ::testing::TestWithParam<OrderCase128> {};
 
 TEST_P(Int128OrderTest, CompareAndOperatorsAreInt128Compare) {
   const OrderCase128& c = GetParam();
-  const Int128 a = Int(c.a), b = Int(c.b);
+  const int128 a = Integer(c.a), b = Integer(c.b);
   const int32_t c_order = Int128Compare(&a.raw(), &b.raw());
   EXPECT_EQ(CompareResult(c.order), c_order);
   EXPECT_EQ(c.order, compare(a, b));
@@ -277,9 +279,9 @@ TEST_P(Int128OrderTest, CompareAndOperatorsAreInt128Compare) {
 INSTANTIATE_TEST_SUITE_P(Table, Int128OrderTest, ::testing::ValuesIn(kOrders));
 
 TEST(Int128Wrapper, ComparesWithBuiltInIntegers) {
-  EXPECT_TRUE(Int("-3") == -3);
-  EXPECT_TRUE(Int("-3") < 0);
-  EXPECT_TRUE(Int("18446744073709551616") >
+  EXPECT_TRUE(Integer("-3") == -3);
+  EXPECT_TRUE(Integer("-3") < 0);
+  EXPECT_TRUE(Integer("18446744073709551616") >
               std::numeric_limits<uint64_t>::max());
 }
 
@@ -295,15 +297,15 @@ TEST(Int128Wrapper, RawRecordsPassThroughBitForBit) {
   for (const char* hex : kRecords) {
     SCOPED_TRACE(hex);
     const ::Int128 record = FromHex<::Int128>(hex);
-    const Int128 value = Int128::from_raw(record);
+    const int128 value = int128::from_raw(record);
     EXPECT_TRUE(SameBytes(record, value.raw()));
     EXPECT_EQ(0, std::memcmp(&value, record.bytes, sizeof record));
-    EXPECT_EQ(CText(record), value.to_string());
+    EXPECT_EQ(ToText(record), value.to_string());
   }
-  Int128 target;
+  int128 target;
   Int128FromString(&target.raw(), "-2");
   EXPECT_EQ("-2", target.to_string());
 }
 
 }  // namespace
-}  // namespace numvale_wrapper_test
+}  // namespace numvale::test

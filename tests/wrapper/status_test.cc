@@ -1,15 +1,19 @@
-// numvale::Status: its constants are the header's bits, its names are
-// decNumber's, and its set operations behave as on the bare word.
+// numvale::Status: its constants are decNumber's bits and names, and its set
+// operations behave as on the bare word.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
-#include <vector>
 
+#include "decContext.h"
 #include "wrapper/helpers.h"
 
-namespace numvale_wrapper_test {
+namespace numvale::test {
 namespace {
 
+// Each constant against decNumber's own bit and name for the condition
+// (decNumber writes the names with spaces, the status word's text with
+// underscores).
 struct FlagCase {
   Status flag;
   uint32_t bit;
@@ -17,57 +21,51 @@ struct FlagCase {
 };
 
 const FlagCase kFlags[] = {
-    {Status::conversion_syntax, NUMVALE_CONVERSION_SYNTAX, "Conversion_syntax"},
-    {Status::division_by_zero, NUMVALE_DIVISION_BY_ZERO, "Division_by_zero"},
-    {Status::division_impossible, NUMVALE_DIVISION_IMPOSSIBLE,
-     "Division_impossible"},
-    {Status::division_undefined, NUMVALE_DIVISION_UNDEFINED,
-     "Division_undefined"},
-    {Status::insufficient_storage, NUMVALE_INSUFFICIENT_STORAGE,
-     "Insufficient_storage"},
-    {Status::inexact, NUMVALE_INEXACT, "Inexact"},
-    {Status::invalid_context, NUMVALE_INVALID_CONTEXT, "Invalid_context"},
-    {Status::invalid_operation, NUMVALE_INVALID_OPERATION, "Invalid_operation"},
-    {Status::overflow, NUMVALE_OVERFLOW, "Overflow"},
-    {Status::clamped, NUMVALE_CLAMPED, "Clamped"},
-    {Status::rounded, NUMVALE_ROUNDED, "Rounded"},
-    {Status::subnormal, NUMVALE_SUBNORMAL, "Subnormal"},
-    {Status::underflow, NUMVALE_UNDERFLOW, "Underflow"},
+    {Status::conversion_syntax, DEC_Conversion_syntax, DEC_Condition_CS},
+    {Status::division_by_zero, DEC_Division_by_zero, DEC_Condition_DZ},
+    {Status::division_impossible, DEC_Division_impossible, DEC_Condition_DI},
+    {Status::division_undefined, DEC_Division_undefined, DEC_Condition_DU},
+    {Status::insufficient_storage, DEC_Insufficient_storage, DEC_Condition_IS},
+    {Status::inexact, DEC_Inexact, DEC_Condition_IE},
+    {Status::invalid_context, DEC_Invalid_context, DEC_Condition_IC},
+    {Status::invalid_operation, DEC_Invalid_operation, DEC_Condition_IO},
+    {Status::overflow, DEC_Overflow, DEC_Condition_OV},
+    {Status::clamped, DEC_Clamped, DEC_Condition_PA},
+    {Status::rounded, DEC_Rounded, DEC_Condition_RO},
+    {Status::subnormal, DEC_Subnormal, DEC_Condition_SU},
+    {Status::underflow, DEC_Underflow, DEC_Condition_UN},
 };
 
-std::vector<std::string> Names(Status status) {
-  std::vector<std::string> names;
-  status.for_each_name([&](const char* name) { names.push_back(name); });
-  return names;
+std::string Underscored(std::string name) {
+  std::replace(name.begin(), name.end(), ' ', '_');
+  return name;
 }
 
-TEST(StatusWrapper, EachConstantIsItsBitAndName) {
+TEST(StatusWrapper, EachConstantIsDecNumbersBitAndName) {
   uint32_t all = 0;
   for (const FlagCase& c : kFlags) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.bit, c.flag.bits());
-    EXPECT_EQ(c.name, c.flag.to_string());
-    EXPECT_EQ(std::vector<std::string>{c.name}, Names(c.flag));
-    EXPECT_FALSE(c.flag.empty());
-    EXPECT_EQ(0u, all & c.bit);  // thirteen distinct bits
+    EXPECT_EQ(Underscored(c.name), c.flag.to_string());
     all |= c.bit;
   }
-  // Every name in bit order, lowest first.
+  // Every name in bit order, lowest first; decNumber's bits are distinct.
   std::string joined;
-  for (const FlagCase& c : kFlags) {
-    joined += joined.empty() ? "" : "|";
-    joined += c.name;
+  for (uint32_t bit = 1; bit != 0; bit <<= 1) {
+    for (const FlagCase& c : kFlags) {
+      if (c.bit != bit) continue;
+      joined += joined.empty() ? "" : "|";
+      joined += Underscored(c.name);
+    }
   }
   EXPECT_EQ(joined, Status(all).to_string());
 }
 
 TEST(StatusWrapper, OverflowingTextGivesInexactOverflowRounded) {
-  const Status status = Decfloat34::from_string("1E+6145").status;
+  const Status status = decimal128::from_string("1E+6145").status;
   EXPECT_EQ(0xA20u, status.bits());
   EXPECT_EQ(Status::inexact | Status::overflow | Status::rounded, status);
   EXPECT_EQ("Inexact|Overflow|Rounded", status.to_string());
-  EXPECT_EQ((std::vector<std::string>{"Inexact", "Overflow", "Rounded"}),
-            Names(status));
   EXPECT_TRUE(status.has(Status::overflow));
   EXPECT_TRUE(status.has(Status::inexact | Status::rounded));
   EXPECT_FALSE(status.has(Status::inexact | Status::underflow));
@@ -75,11 +73,10 @@ TEST(StatusWrapper, OverflowingTextGivesInexactOverflowRounded) {
 }
 
 TEST(StatusWrapper, ExactTextGivesAnEmptyStatus) {
-  const Status status = Decfloat34::from_string("2.50").status;
+  const Status status = decimal128::from_string("2.50").status;
   EXPECT_TRUE(status.empty());
   EXPECT_EQ(Status(), status);
   EXPECT_EQ("", status.to_string());
-  EXPECT_TRUE(Names(status).empty());
   EXPECT_TRUE(status.has(Status()));  // the empty set is always there
   EXPECT_FALSE(status.has(Status::inexact));
 }
@@ -104,8 +101,7 @@ TEST(StatusWrapper, UnnamedBitsShowInHexadecimal) {
   EXPECT_EQ("0x100", Status(0x100).to_string());
   EXPECT_EQ("Inexact|0x100", Status(0x120).to_string());
   EXPECT_EQ("Conversion_syntax|0xFFFFC100", Status(0xFFFFC101).to_string());
-  EXPECT_EQ(std::vector<std::string>{"Inexact"}, Names(Status(0x120)));
 }
 
 }  // namespace
-}  // namespace numvale_wrapper_test
+}  // namespace numvale::test

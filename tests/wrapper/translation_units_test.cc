@@ -5,7 +5,7 @@
 #include "wrapper/helpers.h"
 #include "wrapper/without_exceptions.h"
 
-namespace numvale_wrapper_test {
+namespace numvale::test {
 namespace {
 
 TEST(WrapperWithoutExceptions, GivesTheExpectedResults) {
@@ -20,4 +20,4 @@ TEST(WrapperWithoutExceptions, GivesTheExpectedResults) {
 }
 
 }  // namespace
-}  // namespace numvale_wrapper_test
+}  // namespace numvale::test

@@ -5,11 +5,11 @@
 
 #include <string>
 
-namespace numvale_wrapper_test {
+namespace numvale::test {
 
 // One line per step, as a host would print the results.
 std::string TranscriptWithoutExceptions();
 
-}  // namespace numvale_wrapper_test
+}  // namespace numvale::test
 
 #endif  // NUMVALE_TESTS_WRAPPER_WITHOUT_EXCEPTIONS_H_

@@ -1,0 +1,228 @@
+// The two exports that do not make decNumber's own calls, against those
+// calls: Decfloat34Div (a second decNumber build with nine-digit units)
+// against decNumberDivide of the three-digit build, and DecimalAdd's
+// printing against decNumberToEngString. decNumber is linked into this
+// program directly, as the oracle.
+//
+// NUMVALE_ORACLE_CASES sets the random cases per export (default 200000);
+// scripts/differential runs this program with millions.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "decimal/decnumber.h"
+#include "support.h"
+
+namespace numvale::test {
+namespace {
+
+long RandomCases() {
+  const char* cases = std::getenv("NUMVALE_ORACLE_CASES");
+  return cases != nullptr ? std::atol(cases) : 200000;
+}
+
+decContext OracleContext() {
+  decContext context;
+  decContextDefault(&context, DEC_INIT_DECIMAL128);
+  return context;
+}
+
+::Decfloat34 OracleDivide(const ::Decfloat34& a, const ::Decfloat34& b) {
+  decContext context = OracleContext();
+  decimal128 left_record, right_record, encoded;
+  std::memcpy(&left_record, a.bytes, sizeof left_record);
+  std::memcpy(&right_record, b.bytes, sizeof right_record);
+  decNumber left, right, quotient;
+  decimal128ToNumber(&left_record, &left);
+  decimal128ToNumber(&right_record, &right);
+  decNumberDivide(&quotient, &left, &right, &context);
+  decimal128FromNumber(&encoded, &quotient, &context);
+  ::Decfloat34 result;
+  std::memcpy(result.bytes, &encoded, sizeof result.bytes);
+  return result;
+}
+
+std::string OracleTextAdd(const std::string& left, const std::string& right) {
+  decContext context = OracleContext();
+  decimal128 left_record, right_record;
+  decimal128FromString(&left_record, left.c_str(), &context);
+  decimal128FromString(&right_record, right.c_str(), &context);
+  decNumber a, b, sum;
+  decimal128ToNumber(&left_record, &a);
+  decimal128ToNumber(&right_record, &b);
+  decNumberAdd(&sum, &a, &b, &context);
+  char text[NUMVALE_DECIMAL_TEXT_SIZE];
+  decNumberToEngString(&sum, text);
+  return text;
+}
+
+std::string TextAdd(const std::string& left, const std::string& right) {
+  char buffer[NUMVALE_DECIMAL_TEXT_SIZE] = {};
+  std::memcpy(buffer, right.c_str(), right.size() + 1);
+  DecimalAdd(left.c_str(), buffer);
+  return buffer;
+}
+
+::Decfloat34 Divide(const ::Decfloat34& a, const ::Decfloat34& b) {
+  ::Decfloat34 quotient = a;
+  Decfloat34Div(&quotient, &b);
+  return quotient;
+}
+
+// Random decimal texts: every digit count up to 34, exponents across the
+// whole range and near 0, zeros, subnormals, infinities and NaNs with
+// payloads. They are short enough to be read exactly as they are.
+class TextSource {
+ public:
+  explicit TextSource(uint64_t seed) : random_(seed) {}
+
+  std::string Next() {
+    const unsigned kind = Below(100);
+    std::string text = Below(2) ? "-" : "";
+    if (kind < 3) return text + "Infinity";
+    if (kind < 8) {
+      text += Below(3) ? "NaN" : "sNaN";
+      return text + Digits(Below(34));  // no payload, or up to 33 digits
+    }
+    const unsigned count = kind < 15 ? 1 : 1 + Below(34);
+    const std::string digits = kind < 12 ? "0" : Digits(count);
+    int exponent;
+    switch (Below(4)) {
+      case 0: exponent = -6176 + static_cast<int>(Below(80)); break;  // subnormal
+      case 1: exponent = 6111 - static_cast<int>(Below(80)); break;   // largest
+      case 2: exponent = static_cast<int>(Below(61)) - 45; break;     // near 0
+      default: exponent = static_cast<int>(Below(12288)) - 6176; break;
+    }
+    return text + digits + "E" + std::to_string(exponent);
+  }
+
+  unsigned Below(unsigned n) {
+    return std::uniform_int_distribution<unsigned>(0, n - 1)(random_);
+  }
+
+  uint64_t Bits() { return random_(); }
+
+ private:
+  std::string Digits(unsigned count) {
+    std::string digits;
+    for (unsigned i = 0; i < count; ++i) {
+      digits += static_cast<char>('0' + Below(10));
+    }
+    return digits;
+  }
+
+  std::mt19937_64 random_;
+};
+
+// The right operand: another random text, or a zero that leaves the left
+// operand's value and exponent as they are (so that the sum is any value
+// a record holds), or the left operand negated (a zero with its exponent).
+std::string RightOperand(TextSource& source, const std::string& left) {
+  switch (source.Below(4)) {
+    case 0: return "0E+6144";
+    case 1: return "-0E+6144";
+    case 2: return left[0] == '-' ? left.substr(1) : "-" + left;
+    default: return source.Next();
+  }
+}
+
+TEST(DecimalAddPrinting, AgreesWithDecNumberOnRandomSums) {
+  TextSource source(15);
+  const long cases = RandomCases();
+  long differences = 0;
+  for (long i = 0; i < cases; ++i) {
+    const std::string left = source.Next();
+    const std::string right = RightOperand(source, left);
+    const std::string expected = OracleTextAdd(left, right);
+    const std::string seen = TextAdd(left, right);
+    if (seen != expected && ++differences <= 10) {
+      ADD_FAILURE() << left << " + " << right << ": " << seen << ", decNumber "
+                    << expected;
+    }
+  }
+  EXPECT_EQ(differences, 0) << "of " << cases << " sums";
+}
+
+// The edges of the layout: plain and exponential forms, each shift to a
+// multiple of three with and without padding, zeros with every exponent
+// remainder, the extremes, specials, and the buffer holding both operands.
+TEST(DecimalAddPrinting, AgreesWithDecNumberOnEdges) {
+  const char* const kLeft[] = {
+      "0", "-0", "0E-1", "0E-2", "0E-3", "0E-6", "0E-7", "0E-8", "0E+1",
+      "0E+2", "0E+3", "-0E+4", "0E-6176", "0E+6111", "-0E-6175", "1", "10",
+      "1E+1", "1E+2", "1E+3", "12E+3", "123E+3", "1234E+3", "0.000001",
+      "0.0000001", "1E-7", "12E-8", "123E-9", "1.5E-7", "-999999999E-20",
+      "9999999999999999999999999999999999E+6111", "1E-6176", "12E-6176",
+      "1234567890123456789012345678901234E-6176", "1E-6143", "Infinity",
+      "-Infinity", "NaN", "-NaN", "NaN0", "NaN00012", "sNaN",
+      "-sNaN999999999999999999999999999999999", "1E+6144",
+      "-123.456", "0.1", "1234567890123456789012345678901234"};
+  for (const char* left : kLeft) {
+    for (const char* right : {"0E+6144", "-0E+6144", "0", "1E-6176", "1E+5"}) {
+      EXPECT_EQ(TextAdd(left, right), OracleTextAdd(left, right))
+          << left << " + " << right;
+    }
+    char same[NUMVALE_DECIMAL_TEXT_SIZE] = {};
+    std::strcpy(same, left);
+    DecimalAdd(same, same);
+    EXPECT_EQ(std::string(same), OracleTextAdd(left, left)) << left << " twice";
+  }
+}
+
+// Random records: canonical values from random texts, and random bit
+// patterns (non-canonical declets, every combination field).
+::Decfloat34 RandomRecord(TextSource& source) {
+  if (source.Below(4) == 0) {
+    const uint64_t high = source.Bits();
+    return Decfloat34Bits(high, source.Bits());
+  }
+  return Dec(source.Next().c_str());
+}
+
+TEST(Division, AgreesWithDecNumberOnRandomOperands) {
+  TextSource source(34);
+  const long cases = RandomCases();
+  long differences = 0;
+  for (long i = 0; i < cases; ++i) {
+    const ::Decfloat34 a = RandomRecord(source);
+    const ::Decfloat34 b = RandomRecord(source);
+    const ::Decfloat34 expected = OracleDivide(a, b);
+    const ::Decfloat34 seen = Divide(a, b);
+    if (!SameBytes(seen, expected) && ++differences <= 10) {
+      ADD_FAILURE() << Hex(a) << " / " << Hex(b) << ": " << Hex(seen)
+                    << ", decNumber " << Hex(expected);
+    }
+  }
+  EXPECT_EQ(differences, 0) << "of " << cases << " quotients";
+}
+
+// The division regroups three-digit units into nine-digit ones and back. A
+// coefficient with one non-zero digit, at each of the 34 places, divided by
+// 1 must come back as it went in, and divided by itself give 1; a
+// coefficient whose units all differ shows any unit out of place.
+TEST(Division, KeepsEveryDigitInPlace) {
+  for (int place = 0; place < 34; ++place) {
+    for (const char digit : {'1', '7', '9'}) {
+      std::string coefficient(static_cast<size_t>(place) + 1, '0');
+      coefficient[0] = digit;
+      for (const std::string exponent : {"E0", "E-20", "E+100"}) {
+        const ::Decfloat34 a = Dec((coefficient + exponent).c_str());
+        EXPECT_EQ(Hex(Divide(a, Dec("1"))), Hex(a)) << coefficient << exponent;
+        EXPECT_EQ(ToText(Divide(a, a)), "1") << coefficient << exponent;
+      }
+    }
+  }
+  const ::Decfloat34 distinct = Dec("1002003004005006007008009010011012");
+  EXPECT_EQ(Hex(Divide(distinct, Dec("1"))), Hex(distinct));
+  EXPECT_EQ(ToText(Divide(distinct, Dec("1E+33"))),
+            "1.002003004005006007008009010011012");
+  EXPECT_EQ(Hex(Divide(Dec("1"), distinct)),
+            Hex(OracleDivide(Dec("1"), distinct)));
+  EXPECT_EQ(ToText(Divide(Dec("2004006008010012014016018020022024"), distinct)),
+            "2");
+}
+
+}  // namespace
+}  // namespace numvale::test
