@@ -126,7 +126,9 @@ NUMVALE_API Decfloat34 *NUMVALE_CALL Decfloat34FromUInt32(Decfloat34 *result,
  *           without payload for text that is not decimal text.
  *   text:   decimal text: sign, digits with at most one '.', optional
  *           exponent; Inf, Infinity; NaN, sNaN with a payload; any case; no
- *           white space (docs/formats.md#decimal-text).
+ *           white space (docs/formats.md#decimal-text). A text of any
+ *           length reads as its exact value, so rounded, without heap
+ *           memory.
  * Returns the status word: 0 when the text was converted exactly, else an
  * OR of the NUMVALE_* bits above.
  * Example: "2.50" gives 2.50 (coefficient 250, exponent -2) and 0;
