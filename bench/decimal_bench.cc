@@ -4,6 +4,8 @@
 // library on the same DPD records and (d) GCC's native _Decimal128 (BID)
 // where it has the operation (clang has no decimal types).
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 
@@ -19,9 +21,11 @@ namespace numvale::bench {
 namespace {
 
 
-// A decimal text in a buffer that can take any result, as DecimalAdd needs.
+// A decimal text in a buffer that can take any result, as DecimalAdd needs,
+// and any operand: the longest, "-0.", six zeros and 34 digits (operands.cc),
+// is one character longer than a result can be.
 struct TextBuffer {
-  char bytes[NUMVALE_DECIMAL_TEXT_SIZE];
+  char bytes[NUMVALE_DECIMAL_TEXT_SIZE + 1];
 };
 
 // Operands laid out for the loops: flat arrays, nothing to look up per call.
@@ -40,6 +44,10 @@ struct Decimal64Operands {
 
 TextBuffer Buffer(const std::string& text) {
   TextBuffer buffer{};
+  if (text.size() >= sizeof buffer.bytes) {
+    std::fprintf(stderr, "operand text too long for TextBuffer: %s\n", text.c_str());
+    std::abort();
+  }
   std::memcpy(buffer.bytes, text.c_str(), text.size() + 1);
   return buffer;
 }
