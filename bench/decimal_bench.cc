@@ -7,6 +7,7 @@
 #include <cstring>
 #include <deque>
 
+#include "baseline.h"
 #include "decimal/decnumber.h"
 #include "harness.h"
 #include "null_exports.h"
@@ -337,6 +338,17 @@ void AddDecfloat34Cases(const DecimalOperands& set) {
   AddTextCompare(set, "numvale", DecimalCompare);
   AddTextCompare(set, "decnumber", BareTextCompare);
   AddTextCompare(set, "null", NullTextCompare);
+
+  if (const Baseline* baseline = LoadBaseline()) {
+    AddFromString(set, "baseline", baseline->Decfloat34FromString);
+    AddToString(set, "baseline", baseline->Decfloat34ToString);
+    AddUpdate("Decfloat34Add", set, "baseline", baseline->Decfloat34Add);
+    AddUpdate("Decfloat34Div", set, "baseline", baseline->Decfloat34Div);
+    AddRecordCompare("Decfloat34Compare", set, "baseline",
+                     baseline->Decfloat34Compare);
+    AddTextAdd(set, "baseline", baseline->DecimalAdd);
+    AddTextCompare(set, "baseline", baseline->DecimalCompare);
+  }
 }
 
 void AddDecimal64Cases(const Decimal64Operands& set) {
@@ -350,6 +362,10 @@ void AddDecimal64Cases(const Decimal64Operands& set) {
   AddCompare64(set, "numvale", Decimal64Compare);
   AddCompare64(set, "decnumber", BareCompare64);
   AddCompare64(set, "null", NullRecord64Compare);
+  if (const Baseline* baseline = LoadBaseline()) {
+    AddWiden(set, "baseline", baseline->Decfloat16ToDecfloat34);
+    AddCompare64(set, "baseline", baseline->Decimal64Compare);
+  }
 }
 
 void AddUInt32Cases(const UInt32Set& set) {
@@ -359,6 +375,9 @@ void AddUInt32Cases(const UInt32Set& set) {
     return record;
   });
   AddFromUInt32(set, "null", NullRecordFromUInt32);
+  if (const Baseline* baseline = LoadBaseline()) {
+    AddFromUInt32(set, "baseline", baseline->Decfloat34FromUInt32);
+  }
 }
 
 void AddZeroCases() {
@@ -368,6 +387,9 @@ void AddZeroCases() {
     return record;
   });
   AddZero("null", NullRecordOut);
+  if (const Baseline* baseline = LoadBaseline()) {
+    AddZero("baseline", baseline->Decfloat34Zero);
+  }
 }
 
 #if NUMVALE_BENCH_FULL
