@@ -16,11 +16,13 @@ set(NUMVALE_PROFILE_DIR "" CACHE INTERNAL "where the instrumented build writes i
 set(_profile_targets numvale decnumber numvale_decnumber9)
 
 if(NUMVALE_PROFILE_STAGE STREQUAL "generate")
-  # -frandom-seed keeps the instrumentation's stamps free of the time.
+  # -frandom-seed keeps the instrumentation's stamps free of the time,
+  # -fprofile-prefix-map the checksums free of this folder's name.
   foreach(_target IN LISTS _profile_targets)
     target_compile_options(${_target} PRIVATE
       "-fprofile-generate=${NUMVALE_PROFILE_DIR}" "-fprofile-prefix-path=${CMAKE_BINARY_DIR}"
-      -fprofile-update=single -frandom-seed=numvale)
+      "-fprofile-prefix-map=${CMAKE_BINARY_DIR}=." -fprofile-update=single
+      -frandom-seed=numvale)
   endforeach()
   target_link_options(numvale PRIVATE "-fprofile-generate=${NUMVALE_PROFILE_DIR}")
   add_executable(numvale_training "${CMAKE_CURRENT_LIST_DIR}/profile/training.cc")
@@ -28,10 +30,14 @@ if(NUMVALE_PROFILE_STAGE STREQUAL "generate")
   if(WIN32)
     target_link_options(numvale_training PRIVATE -static)
   endif()
-  # A profile accumulates over runs: each training starts from none.
+  # A profile accumulates over runs: each training starts from none. The
+  # profile also records the alignment of the buffers that memcpy and its
+  # kin see, so the run goes without address-space randomisation.
+  find_program(NUMVALE_SETARCH setarch REQUIRED)
   add_custom_target(numvale_training_run
     COMMAND "${CMAKE_COMMAND}" -E rm -rf "${NUMVALE_PROFILE_DIR}"
-    COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:numvale_training>
+    COMMAND "${NUMVALE_SETARCH}" "${CMAKE_HOST_SYSTEM_PROCESSOR}" -R
+            ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:numvale_training>
     WORKING_DIRECTORY "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
     VERBATIM)
   add_dependencies(numvale_training_run numvale_training)
@@ -89,7 +95,8 @@ foreach(_target IN LISTS _profile_targets)
   add_dependencies(${_target} numvale_profile)
   target_compile_options(${_target} PRIVATE
     "-fprofile-use=${_profile_data}" "-fprofile-prefix-path=${CMAKE_BINARY_DIR}"
-    -fprofile-partial-training -Wno-missing-profile)
+    "-fprofile-prefix-map=${CMAKE_BINARY_DIR}=." -fprofile-partial-training
+    -Wno-missing-profile)
   get_target_property(_sources ${_target} SOURCES)
   list(FILTER _sources INCLUDE REGEX "\\.(c|cc)$")
   set_property(SOURCE ${_sources} APPEND PROPERTY OBJECT_DEPENDS "${_profile_stamp}")
