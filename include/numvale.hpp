@@ -168,13 +168,38 @@ inline constexpr Status Status::underflow{NUMVALE_UNDERFLOW};
 
 namespace detail {
 
-// The top byte of a decimal record holds the sign in bit 7 and the
+// What the two decimal types share: the record, and the class of its value
+// read from its top byte. That byte holds the sign in bit 7 and the
 // combination field in bits 6-2: 11111 is a NaN, signalling when bit 1 is
 // set too; 11110 is an infinity, whatever the other bits hold.
-constexpr bool IsNaN(uint8_t top) { return (top & 0x7C) == 0x7C; }
-constexpr bool IsSignallingNaN(uint8_t top) { return (top & 0x7E) == 0x7E; }
-constexpr bool IsInfinite(uint8_t top) { return (top & 0x7C) == 0x78; }
-constexpr bool IsSigned(uint8_t top) { return (top & 0x80) != 0; }
+template <typename Record>
+class DecimalRecord {
+ public:
+  constexpr const Record& raw() const noexcept { return record_; }
+  constexpr Record& raw() noexcept { return record_; }
+
+  constexpr bool is_nan() const noexcept { return (top() & 0x7C) == 0x7C; }
+  constexpr bool is_signalling_nan() const noexcept {
+    return (top() & 0x7E) == 0x7E;
+  }
+  constexpr bool is_infinite() const noexcept { return (top() & 0x7C) == 0x78; }
+  constexpr bool is_finite() const noexcept {
+    return !is_nan() && !is_infinite();
+  }
+  // The sign bit, for zeros, infinities and NaNs too.
+  constexpr bool is_signed() const noexcept { return (top() & 0x80) != 0; }
+
+ protected:
+  constexpr explicit DecimalRecord(const Record& record) noexcept
+      : record_(record) {}
+
+  Record record_;
+
+ private:
+  constexpr uint8_t top() const noexcept {
+    return record_.bytes[sizeof record_.bytes - 1];
+  }
+};
 
 // A C comparison result (-1, 0, 1), unless a NaN took part.
 constexpr Ordering OrderingOf(int32_t order, bool either_nan) noexcept {
@@ -197,24 +222,26 @@ constexpr std::partial_ordering PartialOrderingOf(Ordering order) noexcept {
 
 // The comparison operators of a type with compare(), IEEE style: each holds
 // only for its orderings, so with a NaN every one but != is false.
-#define NUMVALE_HPP_COMPARISONS(Type)                             \
-  friend bool operator==(const Type& a, const Type& b) noexcept { \
-    return compare(a, b) == Ordering::equal;                      \
-  }                                                               \
-  friend bool operator!=(const Type& a, const Type& b) noexcept { \
-    return !(a == b);                                             \
-  }                                                               \
-  friend bool operator<(const Type& a, const Type& b) noexcept {  \
-    return compare(a, b) == Ordering::less;                       \
-  }                                                               \
-  friend bool operator>(const Type& a, const Type& b) noexcept {  \
-    return compare(a, b) == Ordering::greater;                    \
-  }                                                               \
-  friend bool operator<=(const Type& a, const Type& b) noexcept { \
-    return a < b || a == b;                                       \
-  }                                                               \
-  friend bool operator>=(const Type& a, const Type& b) noexcept { \
-    return a > b || a == b;                                       \
+#define NUMVALE_HPP_COMPARISONS(Type)                              \
+  friend bool operator==(const Type& a, const Type& b) noexcept {  \
+    return compare(a, b) == Ordering::equal;                       \
+  }                                                                \
+  friend bool operator!=(const Type& a, const Type& b) noexcept {  \
+    return !(a == b);                                              \
+  }                                                                \
+  friend bool operator<(const Type& a, const Type& b) noexcept {   \
+    return compare(a, b) == Ordering::less;                        \
+  }                                                                \
+  friend bool operator>(const Type& a, const Type& b) noexcept {   \
+    return compare(a, b) == Ordering::greater;                     \
+  }                                                                \
+  friend bool operator<=(const Type& a, const Type& b) noexcept {  \
+    const Ordering order = compare(a, b);                          \
+    return order == Ordering::less || order == Ordering::equal;    \
+  }                                                                \
+  friend bool operator>=(const Type& a, const Type& b) noexcept {  \
+    const Ordering order = compare(a, b);                          \
+    return order == Ordering::greater || order == Ordering::equal; \
   }
 
 // C++20's <=> of a decimal type: a partial order.
@@ -243,10 +270,11 @@ Ordering compare(const int128& a, const int128& b) noexcept;
 // Example:
 //   decimal64 one = decimal64::from_bits(0x2238000000000001);
 //   decimal128(one).to_string();     // "1"
-class decimal64 {
+class decimal64 : public detail::DecimalRecord<::Decimal64> {
  public:
   // +0 with exponent 0 (bits 0x2238000000000000).
-  constexpr decimal64() noexcept : record_{{0, 0, 0, 0, 0, 0, 0x38, 0x22}} {}
+  constexpr decimal64() noexcept
+      : DecimalRecord(::Decimal64{{0, 0, 0, 0, 0, 0, 0x38, 0x22}}) {}
 
   // The record as it is, every bit kept (non-canonical ones too).
   static constexpr decimal64 from_raw(const ::Decimal64& record) noexcept {
@@ -262,8 +290,6 @@ class decimal64 {
     return decimal64(record);
   }
 
-  constexpr const ::Decimal64& raw() const noexcept { return record_; }
-  constexpr ::Decimal64& raw() noexcept { return record_; }
   // The little-endian 64-bit image of the record.
   constexpr uint64_t bits() const noexcept {
     uint64_t image = 0;
@@ -273,29 +299,13 @@ class decimal64 {
     return image;
   }
 
-  constexpr bool is_nan() const noexcept { return detail::IsNaN(top()); }
-  constexpr bool is_signalling_nan() const noexcept {
-    return detail::IsSignallingNaN(top());
-  }
-  constexpr bool is_infinite() const noexcept {
-    return detail::IsInfinite(top());
-  }
-  constexpr bool is_finite() const noexcept {
-    return !is_nan() && !is_infinite();
-  }
-  // The sign bit, for zeros, infinities and NaNs too.
-  constexpr bool is_signed() const noexcept { return detail::IsSigned(top()); }
-
   // Decimal64Compare: numerically, 1.0 == 1.00 and -0 == 0.
   NUMVALE_HPP_COMPARISONS(decimal64)
   NUMVALE_HPP_PARTIAL_ORDERING(decimal64)
 
  private:
   constexpr explicit decimal64(const ::Decimal64& record) noexcept
-      : record_(record) {}
-  constexpr uint8_t top() const noexcept { return record_.bytes[7]; }
-
-  ::Decimal64 record_;
+      : DecimalRecord(record) {}
 };
 
 // Decimal64Compare, with unordered for a NaN (which the C call reports as
@@ -316,14 +326,15 @@ inline Ordering compare(const decimal64& a, const decimal64& b) noexcept {
 // Example:
 //   decimal128 third = decimal128(1u) / decimal128(3u);
 //   third.to_string();   // "0.3333333333333333333333333333333333"
-class decimal128 {
+class decimal128 : public detail::DecimalRecord<::Decfloat34> {
  public:
   // The result of from_string.
   struct Parsed;
 
   // +0 with exponent 0, the record of Decfloat34Zero.
   constexpr decimal128() noexcept
-      : record_{{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x08, 0x22}} {}
+      : DecimalRecord(::Decfloat34{
+            {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x08, 0x22}}) {}
 
   // Any built-in integer but bool, exactly, with exponent 0: unsigned ones
   // of up to 32 bits through Decfloat34FromUInt32, the others (negative or
@@ -333,7 +344,7 @@ class decimal128 {
   template <typename Integer,
             typename = std::enable_if_t<std::is_integral_v<Integer> &&
                                         sizeof(Integer) <= sizeof(uint64_t)>>
-  explicit decimal128(Integer value) noexcept {
+  explicit decimal128(Integer value) noexcept : DecimalRecord(::Decfloat34{}) {
     if constexpr (std::is_unsigned_v<Integer> &&
                   sizeof(Integer) <= sizeof(uint32_t)) {
       Decfloat34FromUInt32(&record_, value);
@@ -354,7 +365,8 @@ class decimal128 {
   decimal128(Float) = delete;
 
   // Decfloat16ToDecfloat34: widening is exact, so it is implicit.
-  decimal128(const decimal64& value) noexcept {  // NOLINT: implicit
+  decimal128(const decimal64& value) noexcept  // NOLINT: implicit
+      : DecimalRecord(::Decfloat34{}) {
     Decfloat16ToDecfloat34(&record_, &value.raw());
   }
 
@@ -370,9 +382,6 @@ class decimal128 {
   // passes c_str() knowing that.
   static Parsed from_string(const char* text) noexcept;
 
-  constexpr const ::Decfloat34& raw() const noexcept { return record_; }
-  constexpr ::Decfloat34& raw() noexcept { return record_; }
-
   // Decfloat34ToString: the scientific form, e.g. "4.00", "1E+6145",
   // "-Infinity", "sNaN12". Can throw std::bad_alloc.
   std::string to_string() const {
@@ -380,19 +389,6 @@ class decimal128 {
     const int32_t length = Decfloat34ToString(&record_, text);
     return std::string(text, static_cast<size_t>(length));
   }
-
-  constexpr bool is_nan() const noexcept { return detail::IsNaN(top()); }
-  constexpr bool is_signalling_nan() const noexcept {
-    return detail::IsSignallingNaN(top());
-  }
-  constexpr bool is_infinite() const noexcept {
-    return detail::IsInfinite(top());
-  }
-  constexpr bool is_finite() const noexcept {
-    return !is_nan() && !is_infinite();
-  }
-  // The sign bit, for zeros, infinities and NaNs too.
-  constexpr bool is_signed() const noexcept { return detail::IsSigned(top()); }
 
   // Decfloat34Add and Decfloat34Div, which write into the left operand.
   // x += x and x /= x are fine: the exports read before they write.
@@ -417,10 +413,7 @@ class decimal128 {
 
  private:
   constexpr explicit decimal128(const ::Decfloat34& record) noexcept
-      : record_(record) {}
-  constexpr uint8_t top() const noexcept { return record_.bytes[15]; }
-
-  ::Decfloat34 record_;
+      : DecimalRecord(record) {}
 };
 
 // Both Parsed types begin with the value and whether the text was valid.

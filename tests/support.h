@@ -45,14 +45,22 @@ Record FromHex(const char* hex) {
   return record;
 }
 
-// A record from its 128- or 64-bit integer image, high word first.
-inline ::Decfloat34 Decfloat34Bits(uint64_t high, uint64_t low) {
-  ::Decfloat34 record;
+// A 16-byte record from its 128-bit little-endian image, high half first,
+// laid out byte by byte so that the layout is not the library's own code.
+template <typename Record>
+Record FromHalves(uint64_t high, uint64_t low) {
+  static_assert(sizeof(Record::bytes) == 16);
+  Record record;
   for (int i = 0; i < 8; ++i) {
     record.bytes[i] = static_cast<uint8_t>(low >> (8 * i));
     record.bytes[8 + i] = static_cast<uint8_t>(high >> (8 * i));
   }
   return record;
+}
+
+// A record from its 128- or 64-bit integer image, high half first.
+inline ::Decfloat34 Decfloat34Bits(uint64_t high, uint64_t low) {
+  return FromHalves<::Decfloat34>(high, low);
 }
 
 inline ::Decfloat16 Decfloat16Bits(uint64_t bits) {

@@ -7,6 +7,7 @@
 // item; errors go to standard error with exit status 2 (the command line)
 // or 3 (the library).
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -35,71 +36,56 @@ class UsageError : public std::runtime_error {
 
 // ---- The library and its exports ------------------------------------------
 
-class Library {
- public:
-  explicit Library(const char* path) {
 #if defined(_WIN32)
-    handle_ = reinterpret_cast<void*>(LoadLibraryA(path));
+using Library = HMODULE;
+Library Load(const char* path) { return LoadLibraryA(path); }
+void Unload(Library library) { FreeLibrary(library); }
+FARPROC Address(Library library, const char* name) {
+  return GetProcAddress(library, name);
+}
+// Why the library did not load, as the system says it.
+std::string LoadError() {
+  const DWORD code = GetLastError();
+  char text[256] = "";
+  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                 nullptr, code, 0, text, sizeof text, nullptr);
+  std::string message = text;
+  message.erase(message.find_last_not_of("\r\n .") + 1);
+  return "error " + std::to_string(code) +
+         (message.empty() ? "" : " (" + message + ")");
+}
 #else
-    handle_ = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+using Library = void*;
+Library Load(const char* path) { return dlopen(path, RTLD_NOW | RTLD_LOCAL); }
+void Unload(Library library) { dlclose(library); }
+void* Address(Library library, const char* name) {
+  return dlsym(library, name);
+}
+std::string LoadError() {
+  const char* message = dlerror();
+  return message ? message : "unknown error";
+}
 #endif
-  }
-  Library(const Library&) = delete;
-  Library& operator=(const Library&) = delete;
-  ~Library() {
-    if (!handle_) return;
-#if defined(_WIN32)
-    FreeLibrary(reinterpret_cast<HMODULE>(handle_));
-#else
-    dlclose(handle_);
-#endif
-  }
 
-  bool loaded() const { return handle_ != nullptr; }
-
-  // Why the library did not load, as the system says it.
-  static std::string LoadError() {
-#if defined(_WIN32)
-    const DWORD code = GetLastError();
-    char text[256] = "";
-    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, code, 0, text, sizeof text, nullptr);
-    std::string message = text;
-    message.erase(message.find_last_not_of("\r\n .") + 1);
-    return "error " + std::to_string(code) +
-           (message.empty() ? "" : " (" + message + ")");
-#else
-    const char* message = dlerror();
-    return message ? message : "unknown error";
-#endif
-  }
-
-  // The export of that name, or false if the library has none.
-  template <typename Function>
-  bool Find(const char* name, Function** function) const {
-#if defined(_WIN32)
-    auto address = GetProcAddress(reinterpret_cast<HMODULE>(handle_), name);
-#else
-    void* address = dlsym(handle_, name);
-#endif
-    if (!address) return false;
-    std::memcpy(function, &address, sizeof *function);
-    return true;
-  }
-
- private:
-  void* handle_ = nullptr;
-};
+// The export of that name, or false if the library has none.
+template <typename Function>
+bool Find(Library library, const char* name, Function** function) {
+  const auto address = Address(library, name);
+  if (!address) return false;
+  std::memcpy(function, &address, sizeof *function);
+  return true;
+}
 
 // The sixteen exports, found once when the library is loaded, so that a
 // library that lacks one is refused whatever the command.
-#define NUMVALE_EXPORTS(X)                                              \
-  X(Decfloat34Zero)                                                     \
-  X(Decfloat34FromUInt32) X(Decfloat34FromString) X(Decfloat34ToString) \
-      X(Decfloat16ToDecfloat34) X(Decfloat34Add) X(Decfloat34Div)       \
-          X(Decfloat34Compare) X(DecimalAdd) X(DecimalCompare)          \
-              X(Decimal64Compare) X(Int128FromString) X(Int128ToString) \
-                  X(Int128Add) X(Int128Div) X(Int128Compare)
+// clang-format off
+#define NUMVALE_EXPORTS(X)                                                   \
+  X(Decfloat34Zero) X(Decfloat34FromUInt32) X(Decfloat34FromString)          \
+  X(Decfloat34ToString) X(Decfloat16ToDecfloat34) X(Decfloat34Add)           \
+  X(Decfloat34Div) X(Decfloat34Compare) X(DecimalAdd) X(DecimalCompare)      \
+  X(Decimal64Compare) X(Int128FromString) X(Int128ToString) X(Int128Add)     \
+  X(Int128Div) X(Int128Compare)
+// clang-format on
 
 struct Exports {
 #define NUMVALE_MEMBER(name) decltype(::name)* name = nullptr;
@@ -109,9 +95,9 @@ struct Exports {
 
 // Fills every member of *exports; returns the name of the first export the
 // library lacks, or nullptr.
-const char* FindExports(const Library& library, Exports* exports) {
+const char* FindExports(Library library, Exports* exports) {
 #define NUMVALE_FIND(name) \
-  if (!library.Find(#name, &exports->name)) return #name;
+  if (!Find(library, #name, &exports->name)) return #name;
   NUMVALE_EXPORTS(NUMVALE_FIND)
 #undef NUMVALE_FIND
   return nullptr;
@@ -134,13 +120,6 @@ bool HasHexPrefix(const char* text) {
   return text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // Reads 2 * N hexadecimal digits, most significant first, into a record of
 // N bytes that holds one little-endian integer: the last two digits go to
 // byte 0. False unless there are exactly that many digits.
@@ -148,10 +127,10 @@ template <size_t N>
 bool ReadHex(const char* digits, uint8_t (&bytes)[N]) {
   if (std::strlen(digits) != 2 * N) return false;
   for (size_t i = 0; i < N; ++i) {
-    const int high = HexDigit(digits[2 * i]);
-    const int low = HexDigit(digits[2 * i + 1]);
-    if (high < 0 || low < 0) return false;
-    bytes[N - 1 - i] = static_cast<uint8_t>(high << 4 | low);
+    const char* pair = digits + 2 * i;
+    if (std::from_chars(pair, pair + 2, bytes[N - 1 - i], 16).ptr != pair + 2) {
+      return false;
+    }
   }
   return true;
 }
@@ -202,17 +181,16 @@ Decimal64 ReadDecimal64(const Argument& argument) {
 }
 
 uint32_t ReadUInt32(const Argument& argument) {
-  const char* text = argument.text;
-  if (!*text || std::strspn(text, "0123456789") != std::strlen(text)) {
+  const char* const end = argument.text + std::strlen(argument.text);
+  uint32_t value = 0;
+  const auto [stop, error] = std::from_chars(argument.text, end, value);
+  if (stop != end || argument.text == end) {
     Refuse(argument, "is not an unsigned decimal integer");
   }
-  uint64_t value = 0;
-  for (const char* p = text; *p; ++p) {
-    value = value * 10 + static_cast<uint64_t>(*p - '0');
-    if (value > 0xFFFFFFFFu)
-      Refuse(argument, "is out of range 0 .. 4294967295");
+  if (error == std::errc::result_out_of_range) {
+    Refuse(argument, "is out of range 0 .. 4294967295");
   }
-  return static_cast<uint32_t>(value);
+  return value;
 }
 
 // ---- Printing results -------------------------------------------------------
@@ -269,14 +247,13 @@ using Run = void (*)(const Exports& lib, char** args);
 
 struct Command {
   const char* name;
-  int arity;
-  const char* arguments;  // for the usage text
+  const char* arguments;  // the usage's list of them, one word each
   const char* summary;
   Run run;
 };
 
 constexpr Command kCommands[] = {
-    {"demo", 0, "", "2.50 + 1.5 through records: 2.50 + 1.5 = 4.00",
+    {"demo", "", "2.50 + 1.5 through records: 2.50 + 1.5 = 4.00",
      [](const Exports& lib, char**) {
        Decfloat34 a, b;
        lib.Decfloat34FromString(&a, "2.50");
@@ -284,59 +261,59 @@ constexpr Command kCommands[] = {
        lib.Decfloat34Add(&a, &b);
        std::printf("2.50 + 1.5 = %s\n", Text(lib, a).c_str());
      }},
-    {"zero", 0, "", "Decfloat34Zero: the record of +0",
+    {"zero", "", "Decfloat34Zero: the record of +0",
      [](const Exports& lib, char**) {
        Decfloat34 record;
        PrintDecfloat34(lib, *lib.Decfloat34Zero(&record));
      }},
-    {"uint", 1, "N", "Decfloat34FromUInt32: the record of N",
+    {"uint", "N", "Decfloat34FromUInt32: the record of N",
      [](const Exports& lib, char** args) {
        Decfloat34 record;
        const uint32_t value = ReadUInt32({args[0], 1});
        PrintDecfloat34(lib, *lib.Decfloat34FromUInt32(&record, value));
      }},
-    {"read", 1, "TEXT", "Decfloat34FromString: the record and the status word",
+    {"read", "TEXT", "Decfloat34FromString: the record and the status word",
      [](const Exports& lib, char** args) {
        Decfloat34 record;
        const uint32_t status = lib.Decfloat34FromString(&record, args[0]);
        PrintDecfloat34(lib, record);
        PrintStatus(status);
      }},
-    {"print", 1, "DEC", "Decfloat34ToString: the text and its length",
+    {"print", "DEC", "Decfloat34ToString: the text and its length",
      [](const Exports& lib, char** args) {
        const Decfloat34 record = ReadDecfloat34(lib, {args[0], 1});
        char text[NUMVALE_DECIMAL_TEXT_SIZE];
        const int32_t length = lib.Decfloat34ToString(&record, text);
        std::printf("text: %s\nlength: %d\n", text, static_cast<int>(length));
      }},
-    {"widen", 1, "D64", "Decfloat16ToDecfloat34: the decimal64 as a record",
+    {"widen", "D64", "Decfloat16ToDecfloat34: the decimal64 as a record",
      [](const Exports& lib, char** args) {
        const Decfloat16 narrow = ReadDecimal64({args[0], 1});
        Decfloat34 wide;
        lib.Decfloat16ToDecfloat34(&wide, &narrow);
        PrintDecfloat34(lib, wide);
      }},
-    {"add", 2, "DEC DEC", "Decfloat34Add: the sum",
+    {"add", "DEC DEC", "Decfloat34Add: the sum",
      [](const Exports& lib, char** args) {
        Decfloat34 a = ReadDecfloat34(lib, {args[0], 1});
        const Decfloat34 b = ReadDecfloat34(lib, {args[1], 2});
        lib.Decfloat34Add(&a, &b);
        PrintDecfloat34(lib, a);
      }},
-    {"div", 2, "DEC DEC", "Decfloat34Div: the quotient",
+    {"div", "DEC DEC", "Decfloat34Div: the quotient",
      [](const Exports& lib, char** args) {
        Decfloat34 a = ReadDecfloat34(lib, {args[0], 1});
        const Decfloat34 b = ReadDecfloat34(lib, {args[1], 2});
        lib.Decfloat34Div(&a, &b);
        PrintDecfloat34(lib, a);
      }},
-    {"compare", 2, "DEC DEC", "Decfloat34Compare: -1, 0 or 1",
+    {"compare", "DEC DEC", "Decfloat34Compare: -1, 0 or 1",
      [](const Exports& lib, char** args) {
        const Decfloat34 a = ReadDecfloat34(lib, {args[0], 1});
        const Decfloat34 b = ReadDecfloat34(lib, {args[1], 2});
        PrintOrder(lib.Decfloat34Compare(&a, &b), "equal, or a NaN");
      }},
-    {"text-add", 2, "TEXT TEXT", "DecimalAdd: the sum, in engineering form",
+    {"text-add", "TEXT TEXT", "DecimalAdd: the sum, in engineering form",
      [](const Exports& lib, char** args) {
        char sum[NUMVALE_DECIMAL_TEXT_SIZE];
        const size_t length = std::strlen(args[1]);
@@ -349,19 +326,18 @@ constexpr Command kCommands[] = {
        std::memcpy(sum, args[1], length + 1);
        std::printf("sum: %s\n", lib.DecimalAdd(args[0], sum));
      }},
-    {"text-compare", 2, "TEXT TEXT", "DecimalCompare: -1, 0 or 1",
+    {"text-compare", "TEXT TEXT", "DecimalCompare: -1, 0 or 1",
      [](const Exports& lib, char** args) {
        PrintOrder(lib.DecimalCompare(args[0], args[1]),
                   "equal, a NaN or invalid text");
      }},
-    {"compare64", 2, "D64 D64", "Decimal64Compare: -1, 0 or 1",
+    {"compare64", "D64 D64", "Decimal64Compare: -1, 0 or 1",
      [](const Exports& lib, char** args) {
        const Decimal64 a = ReadDecimal64({args[0], 1});
        const Decimal64 b = ReadDecimal64({args[1], 2});
        PrintOrder(lib.Decimal64Compare(&a, &b), "equal, or a NaN");
      }},
-    {"int-read", 1, "TEXT",
-     "Int128FromString: the record, its value, the result",
+    {"int-read", "TEXT", "Int128FromString: the record, its value, the result",
      [](const Exports& lib, char** args) {
        Int128 record;
        const int32_t result = lib.Int128FromString(&record, args[0]);
@@ -370,14 +346,14 @@ constexpr Command kCommands[] = {
        std::printf("result: %d (%s)\n", static_cast<int>(result),
                    result ? "no digits, or out of range" : "read");
      }},
-    {"int-print", 1, "INT", "Int128ToString: the text and its length",
+    {"int-print", "INT", "Int128ToString: the text and its length",
      [](const Exports& lib, char** args) {
        const Int128 record = ReadInt128(lib, {args[0], 1});
        const std::string text = Text(lib, record);
        std::printf("text: %s\nlength: %d\n", text.c_str(),
                    static_cast<int>(text.size()));
      }},
-    {"int-add", 2, "INT INT", "Int128Add: the sum and whether it overflowed",
+    {"int-add", "INT INT", "Int128Add: the sum and whether it overflowed",
      [](const Exports& lib, char** args) {
        const Int128 a = ReadInt128(lib, {args[0], 1});
        Int128 b = ReadInt128(lib, {args[1], 2});
@@ -386,8 +362,7 @@ constexpr Command kCommands[] = {
        std::printf("result: %d (%s)\n", static_cast<int>(result),
                    result ? "overflow: the sum wrapped" : "no overflow");
      }},
-    {"int-div", 2, "INT INT",
-     "Int128Div: the quotient, the remainder, the result",
+    {"int-div", "INT INT", "Int128Div: the quotient, the remainder, the result",
      [](const Exports& lib, char** args) {
        Int128 quotient = ReadInt128(lib, {args[0], 1});
        const Int128 divisor = ReadInt128(lib, {args[1], 2});
@@ -407,7 +382,7 @@ constexpr Command kCommands[] = {
                             "stored"
                           : "divided");
      }},
-    {"int-compare", 2, "INT INT", "Int128Compare: -1, 0 or 1",
+    {"int-compare", "INT INT", "Int128Compare: -1, 0 or 1",
      [](const Exports& lib, char** args) {
        const Int128 a = ReadInt128(lib, {args[0], 1});
        const Int128 b = ReadInt128(lib, {args[1], 2});
@@ -457,6 +432,13 @@ bool IsHelp(const char* argument) {
          std::strcmp(argument, "-h") == 0;
 }
 
+int Arity(const Command& command) {
+  const std::string list = command.arguments;
+  return list.empty()
+             ? 0
+             : 1 + static_cast<int>(std::count(list.begin(), list.end(), ' '));
+}
+
 const Command* FindCommand(const char* name) {
   for (const Command& command : kCommands) {
     if (std::strcmp(command.name, name) == 0) return &command;
@@ -488,35 +470,40 @@ int main(int argc, char** argv) {
     return kUsageError;
   }
   const int given = argc - 3;
-  if (given != command->arity) {
-    if (command->arity == 0) {
+  const int arity = Arity(*command);
+  if (given != arity) {
+    if (arity == 0) {
       std::fprintf(stderr, "numvale-host: %s takes no arguments, not %d\n",
                    command->name, given);
     } else {
       std::fprintf(stderr,
                    "numvale-host: %s takes %d argument%s (%s), not %d\n",
-                   command->name, command->arity,
-                   command->arity == 1 ? "" : "s", command->arguments, given);
+                   command->name, arity, arity == 1 ? "" : "s",
+                   command->arguments, given);
     }
     return kUsageError;
   }
 
-  const Library library(path);
-  if (!library.loaded()) {
+  const Library library = Load(path);
+  if (!library) {
     std::fprintf(stderr, "numvale-host: cannot load %s: %s\n", path,
-                 Library::LoadError().c_str());
+                 LoadError().c_str());
     return kLibraryError;
   }
+  int status = 0;
   Exports exports;
   if (const char* missing = FindExports(library, &exports)) {
     std::fprintf(stderr, "numvale-host: %s has no export %s\n", path, missing);
-    return kLibraryError;
+    status = kLibraryError;
+  } else {
+    try {
+      command->run(exports, argv + 3);
+    } catch (const UsageError& error) {
+      std::fprintf(stderr, "numvale-host: %s: %s\n", command->name,
+                   error.what());
+      status = kUsageError;
+    }
   }
-  try {
-    command->run(exports, argv + 3);
-  } catch (const UsageError& error) {
-    std::fprintf(stderr, "numvale-host: %s: %s\n", command->name, error.what());
-    return kUsageError;
-  }
-  return 0;
+  Unload(library);
+  return status;
 }

@@ -2,9 +2,11 @@
 //
 // Two value types share one interface: PortableInt128 on two 64-bit halves
 // (the only one on 32-bit targets) and NativeInt128 on unsigned __int128
-// where the compiler has it. The operations (Parse, Format, AddOverflows,
-// DivMod, Compare) are templates over either type; `Value` names the one the
-// exports use. Nothing here touches the heap or writable global state.
+// where the compiler has it. The operations (AddOverflows, DivMod, Compare;
+// Parse and Format in int128_text.h) are templates over either type;
+// `Value` names the one the exports use. Nothing here touches the heap or
+// writable global state. In the division code a "limb" is a 32-bit word of
+// a value; "digits" are always decimal ones.
 #ifndef NUMVALE_SRC_INTEGER_INT128_H_
 #define NUMVALE_SRC_INTEGER_INT128_H_
 
@@ -62,30 +64,15 @@ class PortableInt128 {
   uint64_t high_ = 0;
 };
 
-namespace internal {
-
-inline int LeadingZeros32(uint32_t x) {  // x != 0
-#if defined(__GNUC__)
-  return __builtin_clz(x);
-#else
-  int n = 0;
-  while ((x & 0x80000000u) == 0) {
-    x <<= 1;
-    ++n;
-  }
-  return n;
-#endif
-}
-
-// Knuth's algorithm D on 32-bit digits, least significant first:
-// u (m digits) / v (n digits), 2 <= n <= m <= 4, v[n - 1] != 0. Writes the
-// m - n + 1 quotient digits to q and the n remainder digits to r.
+// Knuth's algorithm D on 32-bit limbs, least significant first:
+// u (m limbs) / v (n limbs), 2 <= n <= m <= 4, v[n - 1] != 0. Writes the
+// m - n + 1 quotient limbs to q and the n remainder limbs to r.
 inline void KnuthDivide(const uint32_t* u, int m, const uint32_t* v, int n,
                         uint32_t* q, uint32_t* r) {
   constexpr uint64_t kBase = uint64_t{1} << 32;
-  // Normalize so the divisor's top digit has its high bit set. Shifting a
-  // pair of digits held in 64 bits keeps s == 0 well defined.
-  const int s = LeadingZeros32(v[n - 1]);
+  // Normalize so the divisor's top limb has its high bit set. Shifting a
+  // pair of limbs held in 64 bits keeps s == 0 well defined.
+  const int s = __builtin_clz(v[n - 1]);
   const auto shifted = [s](uint32_t high, uint32_t low) {
     return static_cast<uint32_t>(((uint64_t{high} << 32) | low) >> (32 - s));
   };
@@ -98,7 +85,7 @@ inline void KnuthDivide(const uint32_t* u, int m, const uint32_t* v, int n,
   un[0] = shifted(u[0], 0);
 
   for (int j = m - n; j >= 0; --j) {
-    // Estimate the quotient digit from the top two dividend digits; it is
+    // Estimate the quotient limb from the top two dividend limbs; it is
     // at most two too large, and the loop below removes most of that.
     const uint64_t top = (uint64_t{un[j + n]} << 32) | un[j + n - 1];
     uint64_t qhat = top / vn[n - 1];
@@ -139,25 +126,23 @@ inline void KnuthDivide(const uint32_t* u, int m, const uint32_t* v, int n,
   }
 }
 
-inline void ToDigits(PortableInt128 x, uint32_t digits[4]) {
-  digits[0] = static_cast<uint32_t>(x.low());
-  digits[1] = static_cast<uint32_t>(x.low() >> 32);
-  digits[2] = static_cast<uint32_t>(x.high());
-  digits[3] = static_cast<uint32_t>(x.high() >> 32);
+inline void ToLimbs(PortableInt128 x, uint32_t limbs[4]) {
+  limbs[0] = static_cast<uint32_t>(x.low());
+  limbs[1] = static_cast<uint32_t>(x.low() >> 32);
+  limbs[2] = static_cast<uint32_t>(x.high());
+  limbs[3] = static_cast<uint32_t>(x.high() >> 32);
 }
 
-inline PortableInt128 FromDigits(const uint32_t digits[4]) {
-  return PortableInt128((uint64_t{digits[3]} << 32) | digits[2],
-                        (uint64_t{digits[1]} << 32) | digits[0]);
+inline PortableInt128 FromLimbs(const uint32_t limbs[4]) {
+  return PortableInt128((uint64_t{limbs[3]} << 32) | limbs[2],
+                        (uint64_t{limbs[1]} << 32) | limbs[0]);
 }
 
-inline int SignificantDigits(const uint32_t digits[4]) {
+inline int SignificantLimbs(const uint32_t limbs[4]) {
   int n = 4;
-  while (n > 0 && digits[n - 1] == 0) --n;
+  while (n > 0 && limbs[n - 1] == 0) --n;
   return n;
 }
-
-}  // namespace internal
 
 inline void PortableInt128::UnsignedDivMod(PortableInt128 dividend,
                                            PortableInt128 divisor,
@@ -175,12 +160,12 @@ inline void PortableInt128::UnsignedDivMod(PortableInt128 dividend,
     return;
   }
   uint32_t u[4], v[4], q[4] = {0, 0, 0, 0}, r[4] = {0, 0, 0, 0};
-  internal::ToDigits(dividend, u);
-  internal::ToDigits(divisor, v);
-  const int m = internal::SignificantDigits(u);
-  const int n = internal::SignificantDigits(v);
+  ToLimbs(dividend, u);
+  ToLimbs(divisor, v);
+  const int m = SignificantLimbs(u);
+  const int n = SignificantLimbs(v);
   if (n == 1) {
-    // Short division by one digit.
+    // Short division by one limb.
     uint64_t rest = 0;
     for (int i = m - 1; i >= 0; --i) {
       const uint64_t part = (rest << 32) | u[i];
@@ -189,10 +174,10 @@ inline void PortableInt128::UnsignedDivMod(PortableInt128 dividend,
     }
     r[0] = static_cast<uint32_t>(rest);
   } else {
-    internal::KnuthDivide(u, m, v, n, q, r);
+    KnuthDivide(u, m, v, n, q, r);
   }
-  *quotient = internal::FromDigits(q);
-  *remainder = internal::FromDigits(r);
+  *quotient = FromLimbs(q);
+  *remainder = FromLimbs(r);
 }
 
 // ---- NativeInt128 ----------------------------------------------------------
@@ -322,227 +307,6 @@ inline void DivMod(T dividend, T divisor, T* quotient, T* remainder) {
                     divisor_negative ? -divisor : divisor, &q, &r);
   *quotient = dividend_negative != divisor_negative ? -q : q;
   *remainder = dividend_negative ? -r : r;
-}
-
-namespace internal {
-
-constexpr uint64_t kTenTo19 = 10000000000000000000u;
-constexpr uint64_t kTenTo8 = 100000000u;
-
-// floor((2^128 - 1) / 10^19) - 2^64, for the division below.
-constexpr uint64_t kTenTo19Reciprocal = 0xD83C94FB6D2AC34Au;
-
-// (high:low) / 10^19 for high < 10^19: returns the quotient. This is the
-// two-by-one division by a precomputed reciprocal (10^19 already has its top
-// bit set); it needs only a multiplication, where a 128-bit divide would
-// call a slow library routine.
-template <class T>
-constexpr uint64_t DivideByTenTo19(uint64_t high, uint64_t low,
-                                   uint64_t* remainder) {
-  uint64_t q1 = 0;
-  uint64_t q0 = T::MulWide(kTenTo19Reciprocal, high, &q1);
-  const uint64_t add_low = q0 + low;
-  q1 += high + 1 + (add_low < q0 ? 1 : 0);
-  q0 = add_low;
-  uint64_t r = low - q1 * kTenTo19;
-  if (r > q0) {
-    --q1;
-    r += kTenTo19;
-  }
-  if (r >= kTenTo19) {
-    ++q1;
-    r -= kTenTo19;
-  }
-  *remainder = r;
-  return q1;
-}
-
-inline constexpr char kDigitPairs[201] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536"
-    "37383940414243444546474849505152535455565758596061626364656667686970717273"
-    "7475767778798081828384858687888990919293949596979899";
-
-// Writes exactly 2 * pairs digits of x (x < 100^pairs) ending just before
-// end; returns the new start.
-inline char* WritePairs(uint32_t x, int pairs, char* end) {
-  for (int i = 0; i < pairs; ++i) {
-    end -= 2;
-    memcpy(end, kDigitPairs + 2 * (x % 100), 2);
-    x /= 100;
-  }
-  return end;
-}
-
-// Writes x without leading zeros ending just before end.
-inline char* WriteUnpadded(uint64_t x, char* end) {
-  // Peel off eight digits at a time so the rest is 32-bit arithmetic, which
-  // stays cheap on 32-bit targets.
-  while (x >= kTenTo8) {
-    end = WritePairs(static_cast<uint32_t>(x % kTenTo8), 4, end);
-    x /= kTenTo8;
-  }
-  uint32_t y = static_cast<uint32_t>(x);
-  while (y >= 100) {
-    end = WritePairs(y % 100, 1, end);
-    y /= 100;
-  }
-  if (y >= 10) return WritePairs(y, 1, end);
-  *--end = static_cast<char>('0' + y);
-  return end;
-}
-
-// Writes exactly 19 digits of x < 10^19 ending just before end.
-inline char* WriteNineteen(uint64_t x, char* end) {
-  end = WritePairs(static_cast<uint32_t>(x % kTenTo8), 4, end);
-  x /= kTenTo8;
-  end = WritePairs(static_cast<uint32_t>(x % kTenTo8), 4, end);
-  const uint32_t top = static_cast<uint32_t>(x / kTenTo8);  // < 1000
-  end = WritePairs(top % 100, 1, end);
-  *--end = static_cast<char>('0' + top / 100);
-  return end;
-}
-
-constexpr bool IsSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-constexpr bool IsDigit(char c) {
-  return static_cast<unsigned char>(c) - unsigned{'0'} < 10;
-}
-
-constexpr uint64_t DigitOf(char c) {
-  return static_cast<unsigned char>(c) - uint64_t{'0'};
-}
-
-inline const char* SkipSpace(const char* p) {
-  while (IsSpace(*p)) ++p;
-  return p;
-}
-
-// The value of the 8 digits at p (known to be digits, so the read stays
-// inside the text), combining pairs, then quads, then halves in parallel.
-inline uint64_t EightDigits(const char* p) {
-  uint64_t x;
-  memcpy(&x, p, 8);  // p[0] is the least significant byte
-  x -= 0x3030303030303030u;
-  x = (x * 10 + (x >> 8)) & 0x00FF00FF00FF00FFu;
-  x = (x * 100 + (x >> 16)) & 0x0000FFFF0000FFFFu;
-  return (x * 10000 + (x >> 32)) & 0xFFFFFFFFu;
-}
-
-// The value of the n <= 19 digits at p.
-inline uint64_t Digits(const char* p, int n) {
-  uint64_t x = 0;
-  for (; n >= 8; n -= 8, p += 8) x = x * 100000000 + EightDigits(p);
-  for (; n > 0; --n, ++p) x = x * 10 + DigitOf(*p);
-  return x;
-}
-
-}  // namespace internal
-
-// The longest text Format writes: '-' and 39 digits.
-constexpr int kMaxTextLength = 40;
-
-// Writes '-' for a negative value, then the digits of its magnitude, into
-// text (kMaxTextLength bytes, no terminator); returns the count. Only the
-// returned count of bytes is written.
-template <class T>
-inline int Format(T value, char* text) {
-  using internal::kTenTo19;
-  char buffer[kMaxTextLength];
-  char* const end = buffer + kMaxTextLength;
-  char* p = end;
-  const bool negative = IsNegative(value);
-  const T magnitude = negative ? -value : value;
-  const uint64_t high = magnitude.high();
-  const uint64_t low = magnitude.low();
-  if (high == 0) {
-    p = internal::WriteUnpadded(low, p);
-  } else {
-    // Split into base-10^19 chunks. The magnitude is at most 2^127, so
-    // high < 10^19 and the quotient by 10^19 fits 64 bits.
-    uint64_t chunk0 = 0;
-    const uint64_t rest = internal::DivideByTenTo19<T>(high, low, &chunk0);
-    p = internal::WriteNineteen(chunk0, p);
-    if (rest < kTenTo19) {
-      p = internal::WriteUnpadded(rest, p);
-    } else {
-      p = internal::WriteNineteen(rest % kTenTo19, p);
-      p = internal::WriteUnpadded(rest / kTenTo19, p);
-    }
-  }
-  if (negative) *--p = '-';
-  const int count = static_cast<int>(end - p);
-  memcpy(text, p, static_cast<size_t>(count));
-  return count;
-}
-
-// Reads integer text: white space, an optional sign, white space, then the
-// longest run of digits. Returns true when there were digits and their
-// value fits the range. *value always receives a value: 0 without digits;
-// out of range, the low 128 bits of the digits (up to the first one at which
-// the number reaches 2^128) with no sign applied.
-template <class T>
-inline bool Parse(const char* text, T* value) {
-  using internal::IsDigit;
-  const char* p = internal::SkipSpace(text);
-  bool negative = false;
-  if (*p == '-' || *p == '+') {
-    negative = *p == '-';
-    p = internal::SkipSpace(p + 1);
-  }
-  if (!IsDigit(*p)) {
-    *value = T();
-    return false;
-  }
-  while (*p == '0') ++p;
-
-  // Digits past the 40th never count: by then the number has reached 2^128.
-  // Four at a time keeps the loop overhead down; && never reads past a
-  // non-digit, so the scan stays inside the text.
-  int length = 0;
-  while (length < 36 && IsDigit(p[length]) && IsDigit(p[length + 1]) &&
-         IsDigit(p[length + 2]) && IsDigit(p[length + 3])) {
-    length += 4;
-  }
-  while (length < 40 && IsDigit(p[length])) ++length;
-  T magnitude;
-  if (length <= 19) {
-    magnitude = T(0, internal::Digits(p, length));
-  } else {
-    // The first 38 digits stay below 10^38 < 2^128: two 19-digit chunks.
-    const int head = length <= 38 ? length - 19 : 19;
-    const uint64_t low_chunk = internal::Digits(p + head, 19);
-    uint64_t high = 0;
-    const uint64_t low =
-        T::MulWide(internal::Digits(p, head), internal::kTenTo19, &high) +
-        low_chunk;
-    magnitude = T(high + (low < low_chunk ? 1 : 0), low);
-    // The 39th digit may reach 2^128; a 40th always does (the number is
-    // then at least 10^39).
-    for (int i = 38; i < length; ++i) {
-      uint64_t carry = 0;
-      const uint64_t times_ten = T::MulWide(magnitude.low(), 10, &carry);
-      const uint64_t new_low = times_ten + internal::DigitOf(p[i]);
-      carry += new_low < times_ten ? 1 : 0;
-      uint64_t overflow = 0;
-      const uint64_t high_times_ten =
-          T::MulWide(magnitude.high(), 10, &overflow);
-      const uint64_t new_high = high_times_ten + carry;
-      if (new_high < high_times_ten) overflow = 1;
-      magnitude = T(new_high, new_low);
-      if (overflow != 0) {
-        *value = magnitude;
-        return false;
-      }
-    }
-  }
-
-  const T min = MinValue<T>();
-  const bool in_range =
-      negative ? !UnsignedLess(min, magnitude) : UnsignedLess(magnitude, min);
-  *value = in_range && negative ? -magnitude : magnitude;
-  return in_range;
 }
 
 }  // namespace numvale::integer

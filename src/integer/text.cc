@@ -1,5 +1,5 @@
 // Int128FromString and Int128ToString.
-#include "integer/int128.h"
+#include "integer/int128_text.h"
 #include "numvale.h"
 
 namespace integer = numvale::integer;

@@ -11,7 +11,7 @@
 
 #include "numvale.h"
 
-namespace numvale::differential {
+namespace numvale::test {
 namespace {
 
 // The fields of a case line, and the readers that turn them into operands;
@@ -317,4 +317,4 @@ Verdict CheckCase(const std::string& line) {
   return verdict;
 }
 
-}  // namespace numvale::differential
+}  // namespace numvale::test

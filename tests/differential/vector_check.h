@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace numvale::differential {
+namespace numvale::test {
 
 struct Verdict {
   std::string export_name;  // the line's first field
@@ -17,6 +17,6 @@ struct Verdict {
 // read is a disagreement too, so a broken vector file cannot pass.
 Verdict CheckCase(const std::string& line);
 
-}  // namespace numvale::differential
+}  // namespace numvale::test
 
 #endif  // NUMVALE_TESTS_DIFFERENTIAL_VECTOR_CHECK_H_

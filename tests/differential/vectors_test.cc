@@ -8,7 +8,7 @@
 
 #include "differential/vector_check.h"
 
-namespace numvale::differential {
+namespace numvale::test {
 namespace {
 
 class VectorFileTest : public testing::TestWithParam<const char*> {};
@@ -47,4 +47,4 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
-}  // namespace numvale::differential
+}  // namespace numvale::test

@@ -6,7 +6,7 @@
 #ifndef NUMVALE_TESTS_FAULTS_ALLOCATION_PROBE_H_
 #define NUMVALE_TESTS_FAULTS_ALLOCATION_PROBE_H_
 
-namespace numvale::faults {
+namespace numvale::test {
 
 struct HeapUse {
   int allocations = 0;  // requests for memory, refused ones included
@@ -21,6 +21,6 @@ void StartWatch(int refuse_at = 0);
 // Stops watching and says what happened since StartWatch.
 HeapUse StopWatch();
 
-}  // namespace numvale::faults
+}  // namespace numvale::test
 
 #endif  // NUMVALE_TESTS_FAULTS_ALLOCATION_PROBE_H_

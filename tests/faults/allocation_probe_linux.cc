@@ -13,7 +13,7 @@ void* __libc_realloc(void* block, size_t size);
 void __libc_free(void* block);
 }
 
-namespace numvale::faults {
+namespace numvale::test {
 namespace {
 
 // Constant-initialised, so that allocations made before main see an
@@ -26,9 +26,9 @@ void StartWatch(int refuse_at) { watch.Start(refuse_at); }
 
 HeapUse StopWatch() { return watch.Stop(); }
 
-}  // namespace numvale::faults
+}  // namespace numvale::test
 
-using numvale::faults::watch;
+using numvale::test::watch;
 
 extern "C" {
 

@@ -12,7 +12,7 @@
 #include "faults/allocation_probe.h"
 #include "faults/watch_state.h"
 
-namespace numvale::faults {
+namespace numvale::test {
 namespace {
 
 WatchState watch;
@@ -126,4 +126,4 @@ void StartWatch(int refuse_at) {
 
 HeapUse StopWatch() { return watch.Stop(); }
 
-}  // namespace numvale::faults
+}  // namespace numvale::test

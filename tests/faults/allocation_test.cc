@@ -16,11 +16,8 @@
 #include "faults/allocation_probe.h"
 #include "support.h"
 
-namespace numvale::faults {
+namespace numvale::test {
 namespace {
-
-using test::Dec;
-using test::Hex;
 
 // Runs one export under a watch that refuses its refuse_at-th allocation
 // (0: none) and says what the host sees, as text, so that one table holds
@@ -259,4 +256,4 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
-}  // namespace numvale::faults
+}  // namespace numvale::test

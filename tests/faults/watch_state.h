@@ -8,7 +8,7 @@
 
 #include "faults/allocation_probe.h"
 
-namespace numvale::faults {
+namespace numvale::test {
 
 class WatchState {
  public:
@@ -62,6 +62,6 @@ class WatchState {
   int untracked_ = 0;
 };
 
-}  // namespace numvale::faults
+}  // namespace numvale::test
 
 #endif  // NUMVALE_TESTS_FAULTS_WATCH_STATE_H_

@@ -9,7 +9,7 @@
 #include "numvale.h"
 #include "records.h"
 
-namespace numvale::integer::testing {
+namespace numvale::test {
 namespace {
 
 const Int128 kZero = Record(0, 0);
@@ -155,13 +155,13 @@ TEST(Int128DivTest, TruncatesTowardZero) {
        "9903520314283042199192993792"},
   };
   for (const Case& c : kCases) {
-    Int128 n = Parse(c.dividend);
-    const Int128 d = Parse(c.divisor);
+    Int128 n = ReadInRange(c.dividend);
+    const Int128 d = ReadInRange(c.divisor);
     Int128 r;
     EXPECT_EQ(Int128Div(&n, &d, &r), 0) << c.dividend << " / " << c.divisor;
-    EXPECT_EQ(Text(n), c.quotient) << c.dividend << " / " << c.divisor;
-    EXPECT_EQ(Text(r), c.remainder) << c.dividend << " / " << c.divisor;
-    EXPECT_EQ(d, Parse(c.divisor)) << "the divisor was written";
+    EXPECT_EQ(ToText(n), c.quotient) << c.dividend << " / " << c.divisor;
+    EXPECT_EQ(ToText(r), c.remainder) << c.dividend << " / " << c.divisor;
+    EXPECT_EQ(d, ReadInRange(c.divisor)) << "the divisor was written";
   }
 }
 
@@ -308,4 +308,4 @@ TEST(Int128CompareTest, OrdersBySignedValue) {
 }
 
 }  // namespace
-}  // namespace numvale::integer::testing
+}  // namespace numvale::test

@@ -1,6 +1,7 @@
 // Unit tests of the value types behind the exports: every operation on the
 // portable type and, where the compiler has one, the native type.
 #include "integer/int128.h"
+#include "integer/int128_text.h"
 
 #include <stdint.h>
 
@@ -8,13 +9,14 @@
 #include <string>
 
 #include "gtest/gtest.h"
+#include "records.h"
 #include "value_types.h"
 
 namespace numvale::integer {
 namespace {
 
-constexpr uint64_t kAllOnes = ~uint64_t{0};
-constexpr uint64_t kSignBit = uint64_t{1} << 63;
+using test::kAllOnes;
+using test::kSignBit;
 
 struct Halves {
   uint64_t high, low;
@@ -30,7 +32,7 @@ class ValueTypeTest : public ::testing::Test {
   }
 };
 
-TYPED_TEST_SUITE(ValueTypeTest, testing::ValueTypes, testing::ValueTypeNames);
+TYPED_TEST_SUITE(ValueTypeTest, test::ValueTypes, test::ValueTypeNames);
 
 TYPED_TEST(ValueTypeTest, LoadsAndStoresLittleEndianAtAnyAlignment) {
   unsigned char buffer[17];

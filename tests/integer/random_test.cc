@@ -9,11 +9,12 @@
 
 #include "gtest/gtest.h"
 #include "integer/int128.h"
+#include "integer/int128_text.h"
 #include "numvale.h"
 #include "records.h"
 #include "value_types.h"
 
-namespace numvale::integer::testing {
+namespace numvale::test {
 namespace {
 
 using boost::multiprecision::cpp_int;
@@ -193,7 +194,7 @@ TYPED_TEST(ValueRandomTest, AgreesWithBigIntegers) {
     SCOPED_TRACE(x.str() + ", " + y.str());
     const auto record = [](T v) { return Record(v.high(), v.low()); };
 
-    char text[kMaxTextLength + 1];
+    char text[integer::kMaxTextLength + 1];
     const int n = Format(a, text);
     ASSERT_EQ(std::string(text, static_cast<size_t>(n)), x.str());
     text[n] = '\0';
@@ -217,4 +218,4 @@ TYPED_TEST(ValueRandomTest, AgreesWithBigIntegers) {
 }
 
 }  // namespace
-}  // namespace numvale::integer::testing
+}  // namespace numvale::test

@@ -9,7 +9,7 @@
 #include "numvale.h"
 #include "records.h"
 
-namespace numvale::integer::testing {
+namespace numvale::test {
 namespace {
 
 const Int128 kZero = Record(0, 0);
@@ -231,11 +231,11 @@ TEST(Int128FromStringTest, DecimalTextOfEveryLengthReadsBackUnchanged) {
          {"1" + std::string(static_cast<size_t>(digits - 1), '0'),
           std::string(static_cast<size_t>(digits), '9')}) {
       for (const std::string& text : {magnitude, "-" + magnitude}) {
-        EXPECT_EQ(Text(Parse(text.c_str())), text);
+        EXPECT_EQ(ToText(ReadInRange(text.c_str())), text);
       }
     }
   }
 }
 
 }  // namespace
-}  // namespace numvale::integer::testing
+}  // namespace numvale::test

@@ -9,21 +9,21 @@
 #include "gtest/gtest.h"
 #include "integer/int128.h"
 
-namespace numvale::integer::testing {
+namespace numvale::test {
 
 #if defined(NUMVALE_HAVE_NATIVE_INT128)
-using ValueTypes = ::testing::Types<PortableInt128, NativeInt128>;
+using ValueTypes = ::testing::Types<integer::PortableInt128, integer::NativeInt128>;
 #else
-using ValueTypes = ::testing::Types<PortableInt128>;
+using ValueTypes = ::testing::Types<integer::PortableInt128>;
 #endif
 
 struct ValueTypeNames {
   template <class T>
   static std::string GetName(int) {
-    return std::is_same_v<T, PortableInt128> ? "Portable" : "Native";
+    return std::is_same_v<T, integer::PortableInt128> ? "Portable" : "Native";
   }
 };
 
-}  // namespace numvale::integer::testing
+}  // namespace numvale::test
 
 #endif  // NUMVALE_TESTS_INTEGER_VALUE_TYPES_H_

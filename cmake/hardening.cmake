@@ -1,0 +1,35 @@
+# The hardening a distribution builds its packages with, for everything
+# built here, decNumber included: a stack protector on every function with
+# an array or an address-taken local, fortified C library calls where the
+# compiler can see a buffer's size, and on Linux relocations resolved at
+# load time and then made read-only; on Windows an image that loads at a
+# random address (from the whole 64-bit space on x64) with data that cannot
+# run. tests/abi/check_hardening.cmake checks the built library. Today no
+# call in the library or decNumber gets a fortified form (the compiler never
+# knows the size of the buffer a call writes), so _FORTIFY_SOURCE guards
+# only code to come.
+option(NUMVALE_HARDENING "Stack protector, _FORTIFY_SOURCE and full RELRO" ON)
+
+if(NUMVALE_HARDENING)
+  # MinGW's stack protector lives in libssp, which -static links into the
+  # DLL, so that it still imports only system DLLs.
+  add_compile_options(-fstack-protector-strong)
+  if(WIN32)
+    add_link_options(-fstack-protector-strong)
+  endif()
+  # _FORTIFY_SOURCE needs the optimiser's object sizes, so it is only for
+  # the optimised configurations; the sanitizers check the same accesses
+  # themselves and do not go with it.
+  if(NOT NUMVALE_SANITIZE)
+    add_compile_options(
+      "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+  endif()
+  if(WIN32)
+    add_link_options("LINKER:--dynamicbase,--nxcompat")
+    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+      add_link_options("LINKER:--high-entropy-va")
+    endif()
+  else()
+    add_link_options("LINKER:-z,relro,-z,now")
+  endif()
+endif()
