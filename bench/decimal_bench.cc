@@ -4,6 +4,7 @@
 // library on the same DPD records and (d) GCC's native _Decimal128 (BID)
 // where it has the operation (clang has no decimal types).
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 
@@ -20,9 +21,11 @@ namespace numvale::bench {
 namespace {
 
 
-// A decimal text in a buffer that can take any result, as DecimalAdd needs.
+// A decimal text in a buffer that can take any result, as DecimalAdd needs,
+// and every operand text of the sets (up to 44 characters: "-0." and 40
+// places).
 struct TextBuffer {
-  char bytes[NUMVALE_DECIMAL_TEXT_SIZE];
+  char bytes[64];
 };
 
 // Operands laid out for the loops: flat arrays, nothing to look up per call.
@@ -41,6 +44,7 @@ struct Decimal64Operands {
 
 TextBuffer Buffer(const std::string& text) {
   TextBuffer buffer{};
+  if (text.size() >= sizeof buffer.bytes) std::abort();
   std::memcpy(buffer.bytes, text.c_str(), text.size() + 1);
   return buffer;
 }
