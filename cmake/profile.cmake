@@ -91,14 +91,17 @@ add_custom_command(OUTPUT "${_profile_stamp}"
   VERBATIM)
 add_custom_target(numvale_profile DEPENDS "${_profile_stamp}")
 
+# The decimal sources and decNumber only: the integer exports came out of
+# the profile no faster and in places slower (division on some divisor
+# sizes), so they are compiled as without it.
 foreach(_target IN LISTS _profile_targets)
   add_dependencies(${_target} numvale_profile)
-  target_compile_options(${_target} PRIVATE
+  get_target_property(_sources ${_target} SOURCES)
+  list(FILTER _sources INCLUDE REGEX "\\.(c|cc)$")
+  list(FILTER _sources EXCLUDE REGEX "^src/integer/")
+  set_property(SOURCE ${_sources} APPEND PROPERTY COMPILE_OPTIONS
     "-fprofile-use=${_profile_data}" "-fprofile-prefix-path=${CMAKE_BINARY_DIR}"
     "-fprofile-prefix-map=${CMAKE_BINARY_DIR}=." -fprofile-partial-training
     -Wno-missing-profile)
-  get_target_property(_sources ${_target} SOURCES)
-  list(FILTER _sources INCLUDE REGEX "\\.(c|cc)$")
   set_property(SOURCE ${_sources} APPEND PROPERTY OBJECT_DEPENDS "${_profile_stamp}")
 endforeach()
-target_link_options(numvale PRIVATE "-fprofile-use=${_profile_data}" -fprofile-partial-training)
