@@ -19,8 +19,8 @@
  *     round half-even, trap nothing and clamp. Conditions show in the result
  *     (a NaN, an infinity, a rounded or subnormal value) and, for
  *     Decfloat34FromString only, in the returned status word.
- *   - The integer functions do 128-bit two's-complement arithmetic and take
- *     no heap memory.
+ *   - The integer functions do 128-bit two's-complement arithmetic.
+ *   - No function takes heap memory.
  *
  * docs/formats.md gives the records bit by bit and the text syntax;
  * docs/semantics.md the rules of the results and the reasons for them;
