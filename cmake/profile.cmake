@@ -10,7 +10,10 @@
 # (-fprofile-prefix-path), so the library comes out the same from every
 # clean build.
 
-option(NUMVALE_PGO "Profile-guided optimisation (the training runs the target's programs; GCC only)" ON)
+# On by default when this is the top-level project; a project that adds
+# this folder builds the library without the nested build and training.
+option(NUMVALE_PGO "Profile-guided optimisation (the training runs the target's programs; GCC only)"
+       ${_numvale_top})
 set(NUMVALE_PROFILE_STAGE "" CACHE INTERNAL "generate: the instrumented build of a profile-guided build")
 set(NUMVALE_PROFILE_DIR "" CACHE INTERNAL "where the instrumented build writes its profile")
 set(_profile_targets numvale numvale_decnumber numvale_decnumber9)
@@ -20,8 +23,8 @@ if(NUMVALE_PROFILE_STAGE STREQUAL "generate")
   # -fprofile-prefix-map the checksums free of this folder's name.
   foreach(_target IN LISTS _profile_targets)
     target_compile_options(${_target} PRIVATE
-      "-fprofile-generate=${NUMVALE_PROFILE_DIR}" "-fprofile-prefix-path=${CMAKE_BINARY_DIR}"
-      "-fprofile-prefix-map=${CMAKE_BINARY_DIR}=." -fprofile-update=single
+      "-fprofile-generate=${NUMVALE_PROFILE_DIR}" "-fprofile-prefix-path=${PROJECT_BINARY_DIR}"
+      "-fprofile-prefix-map=${PROJECT_BINARY_DIR}=." -fprofile-update=single
       -frandom-seed=numvale)
   endforeach()
   target_link_options(numvale PRIVATE "-fprofile-generate=${NUMVALE_PROFILE_DIR}")
@@ -53,7 +56,7 @@ if(NOT NUMVALE_PGO_ENABLED)
   return()
 endif()
 
-set(_profile_root "${CMAKE_BINARY_DIR}/profile")
+set(_profile_root "${PROJECT_BINARY_DIR}/profile")
 set(_profile_data "${_profile_root}/data")
 set(_profile_stamp "${_profile_root}/trained")
 set(_profile_arguments
@@ -100,8 +103,8 @@ foreach(_target IN LISTS _profile_targets)
   list(FILTER _sources INCLUDE REGEX "\\.(c|cc)$")
   list(FILTER _sources EXCLUDE REGEX "^src/integer/")
   set_property(SOURCE ${_sources} APPEND PROPERTY COMPILE_OPTIONS
-    "-fprofile-use=${_profile_data}" "-fprofile-prefix-path=${CMAKE_BINARY_DIR}"
-    "-fprofile-prefix-map=${CMAKE_BINARY_DIR}=." -fprofile-partial-training
+    "-fprofile-use=${_profile_data}" "-fprofile-prefix-path=${PROJECT_BINARY_DIR}"
+    "-fprofile-prefix-map=${PROJECT_BINARY_DIR}=." -fprofile-partial-training
     -Wno-missing-profile)
   set_property(SOURCE ${_sources} APPEND PROPERTY OBJECT_DEPENDS "${_profile_stamp}")
 endforeach()
