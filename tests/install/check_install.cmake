@@ -29,7 +29,8 @@ set(prefix "${WORK_DIR}/prefix")
 run("${CMAKE_COMMAND}" --install "${BUILD_DIR}" --config "${CONFIG}" --prefix "${staged}")
 file(RENAME "${staged}" "${prefix}")
 
-# The installed files: the headers of include/, the library, the package.
+# The installed files: the headers of include/, the library, the package,
+# the documentation.
 string(REGEX MATCH "^[0-9]+" major "${VERSION}")
 string(TOLOWER "${CONFIG}" config)
 file(GLOB_RECURSE headers RELATIVE "${SOURCE_DIR}/include" "${SOURCE_DIR}/include/*.h"
@@ -40,7 +41,22 @@ set(expected ${headers}
     ${package}/NumvaleConfig.cmake ${package}/NumvaleConfigVersion.cmake
     ${package}/NumvaleTargets.cmake ${package}/NumvaleTargets-${config}.cmake
     ${LIBDIR}/pkgconfig/numvale.pc)
+# The licences, notices and documentation.
+set(doc share/doc/numvale)
+file(GLOB_RECURSE docs RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/docs/*")
+list(TRANSFORM docs PREPEND "${doc}/")
+list(APPEND expected ${docs} ${doc}/LICENSE ${doc}/THIRD-PARTY-NOTICES.md ${doc}/CHANGELOG.md
+     ${doc}/README.md ${doc}/decNumber/COPYING3 ${doc}/decNumber/COPYING.RUNTIME)
 if(WINDOWS)
+  # Debian's copyright files of the MinGW-w64 runtime and of libgcc.
+  file(GLOB runtime_notices RELATIVE "${prefix}" "${prefix}/${doc}/runtime/*")
+  list(FILTER runtime_notices INCLUDE REGEX
+       "/(mingw-w64-(i686|x86-64)-dev|gcc-mingw-w64-base)\\.copyright$")
+  list(LENGTH runtime_notices count)
+  if(NOT count EQUAL 2)
+    message(FATAL_ERROR "expected two runtime notices in ${doc}/runtime, found: ${runtime_notices}")
+  endif()
+  list(APPEND expected ${runtime_notices})
   list(APPEND expected ${BINDIR}/Numvale.dll ${LIBDIR}/libNumvale.dll.a ${LIBDIR}/Numvale.def)
 else()
   set(links ${LIBDIR}/libnumvale.so ${LIBDIR}/libnumvale.so.${major})

@@ -1,0 +1,91 @@
+# Release packages, made by CPack from the install rules (`cpack` in the
+# build folder; docs/releasing.md):
+#   Linux     libnumvale1 (component runtime: the shared library and its
+#             SONAME link) and libnumvale-dev (component development: the
+#             headers, the .so link, the CMake package, the pkg-config
+#             file), Debian packages with copyright, changelog, shlibs and
+#             the ldconfig trigger
+#   Windows   Numvale-VERSION-win32.zip (or -win64): everything installed
+# Binaries are stripped, and every file in a package carries the release
+# date of CHANGELOG.md as its time, so that two builds of one commit give
+# the same bytes.
+
+# The release date, from the version's entry in CHANGELOG.md.
+file(STRINGS CHANGELOG.md _entry REGEX "^## \\[${PROJECT_VERSION}\\] - [0-9]+-[0-9]+-[0-9]+$")
+if(NOT _entry MATCHES "([0-9]+-[0-9]+-[0-9]+)$")
+  message(FATAL_ERROR "CHANGELOG.md has no entry '## [${PROJECT_VERSION}] - YYYY-MM-DD' "
+                      "for the version of include/numvale.h")
+endif()
+set(NUMVALE_RELEASE_DATE "${CMAKE_MATCH_1}")
+execute_process(COMMAND date -u -d "${NUMVALE_RELEASE_DATE}" +%s
+                OUTPUT_VARIABLE CPACK_NUMVALE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
+                COMMAND_ERROR_IS_FATAL ANY)
+
+set(NUMVALE_PACKAGE_MAINTAINER "The Numvale authors <maintainers@numvale.invalid>" CACHE STRING
+    "Maintainer named in the Debian packages")
+
+set(CPACK_PACKAGE_NAME numvale)
+set(CPACK_PACKAGE_VENDOR "the Numvale authors")
+set(CPACK_PACKAGE_CONTACT "${NUMVALE_PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
+set(CPACK_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}/packages")
+set(CPACK_PACKAGE_CHECKSUM SHA256)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/package-times.cmake")
+set(CPACK_SOURCE_GENERATOR TXZ)
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build/")
+
+if(WIN32)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(_width win64)
+  else()
+    set(_width win32)
+  endif()
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME "Numvale-${PROJECT_VERSION}-${_width}")
+else()
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_DEB_COMPONENT_INSTALL ON)
+  set(CPACK_COMPONENTS_ALL runtime development)
+  set(_runtime libnumvale${PROJECT_VERSION_MAJOR})
+  set(_development libnumvale-dev)
+  set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME ${_runtime})
+  set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME ${_development})
+  set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
+  set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+  set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
+      "exact decimal and signed 128-bit integer arithmetic, shared library\n"
+      "Numvale lends a host program IEEE 754 decimal128 and decimal64\n"
+      "arithmetic, computed by decNumber, and signed 128-bit integer\n"
+      "arithmetic, through sixteen C functions over caller-owned records.")
+  set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
+      "exact decimal and signed 128-bit integer arithmetic, development files\n"
+      "Numvale lends a host program IEEE 754 decimal128 and decimal64\n"
+      "arithmetic, computed by decNumber, and signed 128-bit integer\n"
+      "arithmetic, through sixteen C functions over caller-owned records.\n"
+      "This package has the C and C++ headers, the CMake package and the\n"
+      "pkg-config file.")
+  string(REPLACE ";" "" CPACK_COMPONENT_RUNTIME_DESCRIPTION "${CPACK_COMPONENT_RUNTIME_DESCRIPTION}")
+  string(REPLACE ";" "" CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "${CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION}")
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+  set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+  set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
+  set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS runtime)
+
+  # Each package's copyright and changelog, in Debian's formats, only in
+  # the packages (EXCLUDE_FROM_ALL keeps them out of a plain install).
+  include(cmake/debian-docs.cmake)
+  foreach(_component runtime development)
+    set(_doc "${PROJECT_BINARY_DIR}/debian/${_component}")
+    numvale_debian_docs("${_doc}" ${_${_component}})
+    install(FILES "${_doc}/copyright" "${_doc}/changelog.gz"
+      DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${_${_component}}
+      COMPONENT ${_component} EXCLUDE_FROM_ALL)
+  endforeach()
+endif()
+
+include(CPack)
