@@ -75,6 +75,12 @@ else()
   set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
   set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
   set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS runtime)
+  # The shared library's package activates Debian's ldconfig trigger.
+  # CPack would call ldconfig from maintainer scripts of its own, which
+  # lintian rejects; the empty scripts of cmake/debian take their place.
+  set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA "${PROJECT_SOURCE_DIR}/cmake/debian/triggers"
+      "${PROJECT_SOURCE_DIR}/cmake/debian/postinst" "${PROJECT_SOURCE_DIR}/cmake/debian/postrm")
+  set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
   # Each package's copyright and changelog, in Debian's formats, only in
   # the packages (EXCLUDE_FROM_ALL keeps them out of a plain install).
