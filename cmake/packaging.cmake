@@ -7,8 +7,9 @@
 #             the ldconfig trigger
 #   Windows   Numvale-VERSION-win32.zip (or -win64): everything installed
 # Binaries are stripped, and every file in a package carries the release
-# date of CHANGELOG.md as its time, so that two builds of one commit give
-# the same bytes.
+# date of CHANGELOG.md as its time (cmake/package-config.cmake,
+# cmake/package-times.cmake), so that two builds of one commit give the
+# same bytes.
 
 # The release date, from the version's entry in CHANGELOG.md.
 file(STRINGS CHANGELOG.md _entry REGEX "^## \\[${PROJECT_VERSION}\\] - [0-9]+-[0-9]+-[0-9]+$")
@@ -32,6 +33,7 @@ set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}/packages")
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/package-config.cmake")
 set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/package-times.cmake")
 set(CPACK_SOURCE_GENERATOR TXZ)
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build/")
