@@ -3,3 +3,23 @@
 # include folder of numvale.h. The library links nothing a host must link
 # too, so there are no dependencies to find.
 include("${CMAKE_CURRENT_LIST_DIR}/NumvaleTargets.cmake")
+
+# On Windows the target names MinGW's import library, libNumvale.dll.a. A
+# host built with Microsoft's toolchain (cl, clang-cl, or clang for an
+# -msvc target) gets Numvale.lib instead, the same table in the format its
+# linker reads, installed beside it.
+if(WIN32 AND (MSVC OR CMAKE_C_SIMULATE_ID STREQUAL "MSVC" OR
+              CMAKE_CXX_SIMULATE_ID STREQUAL "MSVC"))
+  get_target_property(_numvale_configurations Numvale::numvale IMPORTED_CONFIGURATIONS)
+  foreach(_numvale_configuration IN LISTS _numvale_configurations)
+    get_target_property(_numvale_gnu_library Numvale::numvale
+                        IMPORTED_IMPLIB_${_numvale_configuration})
+    get_filename_component(_numvale_folder "${_numvale_gnu_library}" DIRECTORY)
+    if(NOT EXISTS "${_numvale_folder}/Numvale.lib")
+      message(FATAL_ERROR "${_numvale_folder}/Numvale.lib, the import library for "
+                          "Microsoft's linker, is missing from this installation")
+    endif()
+    set_target_properties(Numvale::numvale PROPERTIES
+      IMPORTED_IMPLIB_${_numvale_configuration} "${_numvale_folder}/Numvale.lib")
+  endforeach()
+endif()

@@ -2,10 +2,13 @@
 //
 // The input is two texts separated by a NUL byte (the second one empty when
 // there is none). Each is read on its own, then both go through the text
-// exports, which must agree with the record exports on the records read.
+// exports, which must agree with the record exports on the records read,
+// and with decNumber reading each whole text itself: the library shortens
+// every text of more than 42 characters before decNumber sees it.
 #include <algorithm>
 #include <string>
 
+#include "decimal/direct_reading.h"
 #include "fuzz_support.h"
 
 namespace numvale::fuzz {
@@ -20,6 +23,8 @@ constexpr Decfloat34 kQuietNaN = {
 Decfloat34 Read(const std::string& text) {
   Decfloat34 record;
   const uint32_t status = Decfloat34FromString(&record, text.c_str());
+  const test::Reading direct = test::DirectReading(text);
+  NUMVALE_FUZZ_CHECK(Same(record, direct.record) && status == direct.status);
   NUMVALE_FUZZ_CHECK((status & ~kStatusBits) == 0);
   const bool syntax_error = (status & NUMVALE_CONVERSION_SYNTAX) != 0;
   NUMVALE_FUZZ_CHECK(syntax_error != IsReadableText(text));
@@ -58,6 +63,7 @@ std::string TextSumOfItself(const std::string& text) {
 
 void CheckSum(const std::string& left, const std::string& right) {
   const std::string sum = TextSum(left.c_str(), right);
+  NUMVALE_FUZZ_CHECK(sum == test::DirectSum(left, right));
   NUMVALE_FUZZ_CHECK(IsPrintedText(sum, Form::kEngineering));
   Decfloat34 expected = Read(left);
   const Decfloat34 addend = Read(right);
@@ -69,6 +75,7 @@ void CheckSum(const std::string& left, const std::string& right) {
 void CheckOrder(const std::string& left, const std::string& right) {
   const int32_t order = DecimalCompare(left.c_str(), right.c_str());
   NUMVALE_FUZZ_CHECK(order >= -1 && order <= 1);
+  NUMVALE_FUZZ_CHECK(order == test::DirectOrder(left, right));
   NUMVALE_FUZZ_CHECK(DecimalCompare(right.c_str(), left.c_str()) == -order);
   const Decfloat34 a = Read(left), b = Read(right);
   NUMVALE_FUZZ_CHECK(Decfloat34Compare(&a, &b) == order);

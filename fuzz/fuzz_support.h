@@ -256,32 +256,15 @@ inline Decfloat34 ReadWithoutLoss(const std::string& text) {
 
 inline bool IsNaN(const Decfloat34& r) { return (r.bytes[15] & 0x7C) == 0x7C; }
 
-// decNumber prints a NaN whose payload is zero as "NaN0", not "NaN", when
-// one of the record's bits 110 .. 113 is set: they are exponent
-// continuation bits, which a NaN ignores, but its test for a zero payload
-// takes them in. The text still reads back as the same NaN.
-inline bool PrintsZeroPayload(const Decfloat34& record) {
-  if (!IsNaN(record) || Bits(record, 110, 4) == 0) return false;
-  for (unsigned i = 0; i < 110; ++i) {
-    if (Bit(record, i)) return false;
-  }
-  return true;
-}
-
 // Prints a record, checking the length it returns and the shape of the
-// text; returns the text without the payload 0 above.
+// text.
 inline std::string Print(const Decfloat34& record) {
   int32_t length = 0;
-  std::string text = PrintInto(NUMVALE_DECIMAL_TEXT_SIZE, [&](char* out) {
+  const std::string text = PrintInto(NUMVALE_DECIMAL_TEXT_SIZE, [&](char* out) {
     length = Decfloat34ToString(&record, out);
   });
   NUMVALE_FUZZ_CHECK(length >= 1 && length <= NUMVALE_DECIMAL_TEXT_SIZE - 1);
   NUMVALE_FUZZ_CHECK(static_cast<size_t>(length) == text.size());
-  if (PrintsZeroPayload(record)) {
-    NUMVALE_FUZZ_CHECK(text.size() >= 4 &&
-                       text.compare(text.size() - 4, 4, "NaN0") == 0);
-    text.pop_back();
-  }
   NUMVALE_FUZZ_CHECK(IsPrintedText(text, Form::kScientific));
   return text;
 }

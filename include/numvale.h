@@ -19,8 +19,8 @@
  *     round half-even, trap nothing and clamp. Conditions show in the result
  *     (a NaN, an infinity, a rounded or subnormal value) and, for
  *     Decfloat34FromString only, in the returned status word.
- *   - The integer functions do 128-bit two's-complement arithmetic and take
- *     no heap memory.
+ *   - The integer functions do 128-bit two's-complement arithmetic.
+ *   - No function takes heap memory.
  *
  * docs/formats.md gives the records bit by bit and the text syntax;
  * docs/semantics.md the rules of the results and the reasons for them;
@@ -39,9 +39,20 @@
 
 #include <stdint.h>
 
+/* On Windows the export table comes from numvale.def. A host built with
+ * Microsoft's toolchain (cl, clang-cl) that links Numvale.lib sees the
+ * functions declared __declspec(dllimport), so that its calls go through the
+ * import table directly. A host that loads the DLL by name and declares
+ * functions of these names itself defines NUMVALE_NO_DLLIMPORT before it
+ * includes this header. (cdecl means nothing on x64: there is one
+ * convention there.) */
 #if defined(_WIN32)
 #define NUMVALE_CALL __cdecl
-#define NUMVALE_API /* the export table comes from numvale.def */
+#if defined(_MSC_VER) && !defined(NUMVALE_NO_DLLIMPORT)
+#define NUMVALE_API __declspec(dllimport)
+#else
+#define NUMVALE_API
+#endif
 #else
 #define NUMVALE_CALL
 #define NUMVALE_API __attribute__((visibility("default")))
@@ -115,7 +126,9 @@ NUMVALE_API Decfloat34 *NUMVALE_CALL Decfloat34FromUInt32(Decfloat34 *result,
  *           without payload for text that is not decimal text.
  *   text:   decimal text: sign, digits with at most one '.', optional
  *           exponent; Inf, Infinity; NaN, sNaN with a payload; any case; no
- *           white space (docs/formats.md#decimal-text).
+ *           white space (docs/formats.md#decimal-text). A text of any
+ *           length reads as its exact value, so rounded, without heap
+ *           memory.
  * Returns the status word: 0 when the text was converted exactly, else an
  * OR of the NUMVALE_* bits above.
  * Example: "2.50" gives 2.50 (coefficient 250, exponent -2) and 0;

@@ -12,9 +12,9 @@
 // The names are lower case, as for built-in arithmetic types, so that they
 // never collide with the C records ::Decfloat34, ::Decimal64 and ::Int128,
 // even under `using namespace numvale;`. Every function is inline and keeps
-// no state. None throws, but the to_string() functions return a std::string
-// and so can throw std::bad_alloc; the header builds with -fno-exceptions.
-// The contract of each export is in numvale.h.
+// no state. Nothing throws but the to_string() functions, which return a
+// std::string and so can throw std::bad_alloc; the header also builds with
+// -fno-exceptions. The contract of each export is in numvale.h.
 //
 // Example:
 //   auto [a, valid, status] = numvale::decimal128::from_string("2.50");

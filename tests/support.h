@@ -14,6 +14,14 @@
 
 namespace numvale::test {
 
+// The value of a hexadecimal digit, or -1.
+inline int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
 // Bytes 0 .. n-1 as two-digit hexadecimal numbers separated by spaces,
 // the way record examples are written: "01 00 ... 08 22".
 template <typename Record>
@@ -27,22 +35,50 @@ std::string Hex(const Record& record) {
   return out;
 }
 
-// The inverse of Hex; spaces are optional.
+// The inverse of Hex; spaces are optional, missing bytes are zero.
 template <typename Record>
 Record FromHex(const char* hex) {
   Record record{};
   size_t i = 0;
-  for (const char* p = hex; *p && i < sizeof record.bytes;) {
+  for (const char* p = hex; p[0] && p[1] && i < sizeof record.bytes;) {
     if (*p == ' ') {
       ++p;
       continue;
     }
-    unsigned value = 0;
-    std::sscanf(p, "%2x", &value);
-    record.bytes[i++] = static_cast<uint8_t>(value);
+    record.bytes[i++] =
+        static_cast<uint8_t>(16 * HexDigit(p[0]) + HexDigit(p[1]));
     p += 2;
   }
   return record;
+}
+
+// The record as one little-endian integer in hexadecimal, most significant
+// digit first: the form of the differential cases and of the host
+// program's raw arguments. 1 is 22080000000000000000000000000001.
+template <typename Record>
+std::string Image(const Record& record) {
+  std::string image;
+  char byte[3];
+  for (size_t i = sizeof record.bytes; i-- > 0;) {
+    std::snprintf(byte, sizeof byte, "%02X", record.bytes[i]);
+    image += byte;
+  }
+  return image;
+}
+
+// The inverse of Image: false unless `image` is exactly twice as many
+// hexadecimal digits as the record has bytes.
+template <typename Record>
+bool FromImage(const std::string& image, Record* record) {
+  constexpr size_t kSize = sizeof record->bytes;
+  if (image.size() != 2 * kSize) return false;
+  for (size_t i = 0; i < kSize; ++i) {
+    const int high = HexDigit(image[2 * i]);
+    const int low = HexDigit(image[2 * i + 1]);
+    if (high < 0 || low < 0) return false;
+    record->bytes[kSize - 1 - i] = static_cast<uint8_t>(high * 16 + low);
+  }
+  return true;
 }
 
 // A 16-byte record from its 128-bit little-endian image, high half first,

@@ -1,9 +1,12 @@
 // Making and printing Decfloat34 records.
 #include "decimal/context.h"
+#include "decimal/long_text.h"
 
 using numvale::decimal::Decimal128Context;
 using numvale::decimal::LoadDecimal128;
 using numvale::decimal::LoadDecimal64;
+using numvale::decimal::ShortenLongText;
+using numvale::decimal::ShortText;
 using numvale::decimal::StoreDecimal128;
 
 extern "C" {
@@ -33,7 +36,8 @@ uint32_t NUMVALE_CALL Decfloat34FromString(Decfloat34* result,
                                            const char* text) {
   decContext context = Decimal128Context();
   decNumber number;
-  decNumberFromString(&number, text, &context);
+  ShortText room;
+  decNumberFromString(&number, ShortenLongText(text, &room), &context);
   decimal128 encoded;
   decimal128FromNumber(&encoded, &number, &context);
   StoreDecimal128(result, encoded);
@@ -41,7 +45,15 @@ uint32_t NUMVALE_CALL Decfloat34FromString(Decfloat34* result,
 }
 
 int32_t NUMVALE_CALL Decfloat34ToString(const Decfloat34* value, char* text) {
-  const decimal128 encoded = LoadDecimal128(value);
+  decimal128 encoded = LoadDecimal128(value);
+  // decimal128ToString tests a NaN's payload for zero with a mask that also
+  // takes in exponent-continuation bits 110 .. 113, and prints NaN0 when
+  // one is set; a NaN ignores those bits everywhere else, so they are
+  // cleared.
+  if ((encoded.bytes[15] & DECIMAL_NaN) == DECIMAL_NaN) {
+    encoded.bytes[13] &= 0x3F;
+    encoded.bytes[14] &= 0xFC;
+  }
   decimal128ToString(&encoded, text);
   return static_cast<int32_t>(std::strlen(text));
 }

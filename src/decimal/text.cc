@@ -6,10 +6,13 @@
 // NaN) before any arithmetic, the left text first; both are read before the
 // right buffer is written, so one buffer may be both arguments.
 #include "decimal/context.h"
+#include "decimal/long_text.h"
 
 using numvale::decimal::Decimal128Context;
 using numvale::decimal::Decimal64Context;
 using numvale::decimal::LoadDecimal64;
+using numvale::decimal::ShortenLongText;
+using numvale::decimal::ShortText;
 
 namespace {
 
@@ -18,8 +21,11 @@ namespace {
 void ReadOperands(const char* left_text, const char* right_text,
                   decContext* context, decNumber* left, decNumber* right) {
   decimal128 left_record, right_record;
-  decimal128FromString(&left_record, left_text, context);
-  decimal128FromString(&right_record, right_text, context);
+  ShortText left_room, right_room;
+  decimal128FromString(&left_record, ShortenLongText(left_text, &left_room),
+                       context);
+  decimal128FromString(&right_record, ShortenLongText(right_text, &right_room),
+                       context);
   decimal128ToNumber(&left_record, left);
   decimal128ToNumber(&right_record, right);
 }

@@ -6,7 +6,7 @@
 namespace integer = numvale::integer;
 using integer::Value;
 
-extern "C" int32_t NUMVALE_CALL Int128Add(const Int128 *a, Int128 *b) {
+extern "C" int32_t NUMVALE_CALL Int128Add(const Int128* a, Int128* b) {
   Value sum;
   const bool overflow = integer::AddOverflows(integer::Load<Value>(a),
                                               integer::Load<Value>(b), &sum);
@@ -14,9 +14,9 @@ extern "C" int32_t NUMVALE_CALL Int128Add(const Int128 *a, Int128 *b) {
   return overflow ? 1 : 0;
 }
 
-extern "C" int32_t NUMVALE_CALL Int128Div(Int128 *dividend,
-                                          const Int128 *divisor,
-                                          Int128 *remainder) {
+extern "C" int32_t NUMVALE_CALL Int128Div(Int128* dividend,
+                                          const Int128* divisor,
+                                          Int128* remainder) {
   const Value n = integer::Load<Value>(dividend);
   const Value d = integer::Load<Value>(divisor);
   // The remainder record may be the dividend record, so a zero divisor
@@ -31,7 +31,7 @@ extern "C" int32_t NUMVALE_CALL Int128Div(Int128 *dividend,
   return n == integer::MinValue<Value>() && d == -Value(0, 1) ? 1 : 0;
 }
 
-extern "C" int32_t NUMVALE_CALL Int128Compare(const Int128 *a,
-                                              const Int128 *b) {
+extern "C" int32_t NUMVALE_CALL Int128Compare(const Int128* a,
+                                              const Int128* b) {
   return integer::Compare(integer::Load<Value>(a), integer::Load<Value>(b));
 }

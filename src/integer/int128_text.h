@@ -195,8 +195,7 @@ inline bool Parse(const char* text, T* value) {
     const uint64_t low_chunk = Digits(p + head, 19);
     uint64_t high = 0;
     const uint64_t low =
-        T::MulWide(Digits(p, head), kTenTo19, &high) +
-        low_chunk;
+        T::MulWide(Digits(p, head), kTenTo19, &high) + low_chunk;
     magnitude = T(high + (low < low_chunk ? 1 : 0), low);
     // The 39th digit may reach 2^128; a 40th always does (the number is
     // then at least 10^39).

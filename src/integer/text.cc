@@ -4,8 +4,8 @@
 
 namespace integer = numvale::integer;
 
-extern "C" int32_t NUMVALE_CALL Int128FromString(Int128 *result,
-                                                 const char *text) {
+extern "C" int32_t NUMVALE_CALL Int128FromString(Int128* result,
+                                                 const char* text) {
   integer::Value value;
   // Parse reads all the text it needs before the record is written.
   const bool in_range = integer::Parse(text, &value);
@@ -13,7 +13,7 @@ extern "C" int32_t NUMVALE_CALL Int128FromString(Int128 *result,
   return in_range ? 0 : 1;
 }
 
-extern "C" int32_t NUMVALE_CALL Int128ToString(const Int128 *value,
-                                               char *text) {
+extern "C" int32_t NUMVALE_CALL Int128ToString(const Int128* value,
+                                               char* text) {
   return integer::Format(integer::Load<integer::Value>(value), text);
 }

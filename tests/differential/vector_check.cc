@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "numvale.h"
+#include "support.h"
 
 namespace numvale::test {
 namespace {
@@ -17,38 +18,6 @@ namespace {
 // The fields of a case line, and the readers that turn them into operands;
 // each reader returns false when its field is malformed.
 using Fields = std::vector<std::string>;
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-// A record from its integer image in hexadecimal, most significant first.
-template <typename Record>
-bool ReadRecord(const std::string& field, Record* record) {
-  constexpr size_t kSize = sizeof record->bytes;
-  if (field.size() != 2 * kSize) return false;
-  for (size_t i = 0; i < kSize; ++i) {
-    const int high = HexDigit(field[2 * i]);
-    const int low = HexDigit(field[2 * i + 1]);
-    if (high < 0 || low < 0) return false;
-    record->bytes[kSize - 1 - i] = static_cast<uint8_t>(high * 16 + low);
-  }
-  return true;
-}
-
-template <typename Record>
-std::string RecordImage(const Record& record) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  std::string image;
-  for (size_t i = sizeof record.bytes; i-- > 0;) {
-    image += kDigits[record.bytes[i] >> 4];
-    image += kDigits[record.bytes[i] & 0xF];
-  }
-  return image;
-}
 
 // A text: a quote, then the bytes with %XX escapes.
 bool ReadText(const std::string& field, std::string* text) {
@@ -87,7 +56,7 @@ std::string CheckFromString(const Fields& f) {
   std::string text;
   Decfloat34 expected;
   long status = 0;
-  if (f.size() != 4 || !ReadText(f[1], &text) || !ReadRecord(f[2], &expected) ||
+  if (f.size() != 4 || !ReadText(f[1], &text) || !FromImage(f[2], &expected) ||
       !ReadInteger(f[3], 16, &status)) {
     return "malformed case";
   }
@@ -95,7 +64,7 @@ std::string CheckFromString(const Fields& f) {
   const uint32_t got = Decfloat34FromString(&result, text.c_str());
   std::string out;
   if (std::memcmp(&result, &expected, sizeof result) != 0) {
-    out = Mismatch("record", RecordImage(result), f[2]);
+    out = Mismatch("record", Image(result), f[2]);
   }
   if (got != static_cast<uint32_t>(status)) {
     char image[16];
@@ -108,7 +77,7 @@ std::string CheckFromString(const Fields& f) {
 std::string CheckToString(const Fields& f) {
   Decfloat34 value;
   std::string expected;
-  if (f.size() != 3 || !ReadRecord(f[1], &value) ||
+  if (f.size() != 3 || !FromImage(f[1], &value) ||
       !ReadText(f[2], &expected)) {
     return "malformed case";
   }
@@ -126,13 +95,13 @@ std::string CheckToString(const Fields& f) {
 template <int32_t (*kOperation)(Decfloat34*, const Decfloat34*)>
 std::string CheckArithmetic(const Fields& f) {
   Decfloat34 a, b, expected;
-  if (f.size() != 4 || !ReadRecord(f[1], &a) || !ReadRecord(f[2], &b) ||
-      !ReadRecord(f[3], &expected)) {
+  if (f.size() != 4 || !FromImage(f[1], &a) || !FromImage(f[2], &b) ||
+      !FromImage(f[3], &expected)) {
     return "malformed case";
   }
   const int32_t returned = kOperation(&a, &b);
   if (std::memcmp(&a, &expected, sizeof a) != 0) {
-    return Mismatch("record", RecordImage(a), f[3]);
+    return Mismatch("record", Image(a), f[3]);
   }
   if (returned != 0) return Mismatch("return", std::to_string(returned), "0");
   return "";
@@ -148,7 +117,7 @@ std::string CheckOrder(int32_t got, const std::string& field) {
 template <typename Record, int32_t (*kCompare)(const Record*, const Record*)>
 std::string CheckRecordCompare(const Fields& f) {
   Record a, b;
-  if (f.size() != 4 || !ReadRecord(f[1], &a) || !ReadRecord(f[2], &b)) {
+  if (f.size() != 4 || !FromImage(f[1], &a) || !FromImage(f[2], &b)) {
     return "malformed case";
   }
   return CheckOrder(kCompare(&a, &b), f[3]);
@@ -179,13 +148,13 @@ std::string CheckDecimalCompare(const Fields& f) {
 std::string CheckWiden(const Fields& f) {
   Decfloat16 narrow;
   Decfloat34 expected, result;
-  if (f.size() != 3 || !ReadRecord(f[1], &narrow) ||
-      !ReadRecord(f[2], &expected)) {
+  if (f.size() != 3 || !FromImage(f[1], &narrow) ||
+      !FromImage(f[2], &expected)) {
     return "malformed case";
   }
   const int32_t returned = Decfloat16ToDecfloat34(&result, &narrow);
   if (std::memcmp(&result, &expected, sizeof result) != 0) {
-    return Mismatch("record", RecordImage(result), f[2]);
+    return Mismatch("record", Image(result), f[2]);
   }
   if (returned != 0) return Mismatch("return", std::to_string(returned), "0");
   return "";
@@ -196,14 +165,14 @@ std::string CheckIntFromString(const Fields& f) {
   std::string text;
   Int128 expected;
   long returned = 0;
-  if (f.size() != 4 || !ReadText(f[1], &text) || !ReadRecord(f[2], &expected) ||
+  if (f.size() != 4 || !ReadText(f[1], &text) || !FromImage(f[2], &expected) ||
       !ReadInteger(f[3], 10, &returned)) {
     return "malformed case";
   }
   Int128 result;
   const int32_t got = Int128FromString(&result, text.c_str());
   if (std::memcmp(&result, &expected, sizeof result) != 0) {
-    return Mismatch("record", RecordImage(result), f[2]);
+    return Mismatch("record", Image(result), f[2]);
   }
   if (got != returned) return Mismatch("return", std::to_string(got), f[3]);
   return "";
@@ -214,7 +183,7 @@ std::string CheckIntFromString(const Fields& f) {
 std::string CheckIntToString(const Fields& f) {
   Int128 value;
   std::string expected;
-  if (f.size() != 3 || !ReadRecord(f[1], &value) ||
+  if (f.size() != 3 || !FromImage(f[1], &value) ||
       !ReadText(f[2], &expected)) {
     return "malformed case";
   }
@@ -236,13 +205,13 @@ std::string CheckIntToString(const Fields& f) {
 std::string CheckIntAdd(const Fields& f) {
   Int128 a, b, expected;
   long returned = 0;
-  if (f.size() != 5 || !ReadRecord(f[1], &a) || !ReadRecord(f[2], &b) ||
-      !ReadRecord(f[3], &expected) || !ReadInteger(f[4], 10, &returned)) {
+  if (f.size() != 5 || !FromImage(f[1], &a) || !FromImage(f[2], &b) ||
+      !FromImage(f[3], &expected) || !ReadInteger(f[4], 10, &returned)) {
     return "malformed case";
   }
   const int32_t got = Int128Add(&a, &b);
   if (std::memcmp(&b, &expected, sizeof b) != 0) {
-    return Mismatch("record", RecordImage(b), f[3]);
+    return Mismatch("record", Image(b), f[3]);
   }
   if (got != returned) return Mismatch("return", std::to_string(got), f[4]);
   return "";
@@ -251,20 +220,20 @@ std::string CheckIntAdd(const Fields& f) {
 std::string CheckIntDiv(const Fields& f) {
   Int128 dividend, divisor, remainder, quotient, expected_remainder;
   long returned = 0;
-  if (f.size() != 7 || !ReadRecord(f[1], &dividend) ||
-      !ReadRecord(f[2], &divisor) || !ReadRecord(f[3], &remainder) ||
-      !ReadRecord(f[4], &quotient) || !ReadRecord(f[5], &expected_remainder) ||
+  if (f.size() != 7 || !FromImage(f[1], &dividend) ||
+      !FromImage(f[2], &divisor) || !FromImage(f[3], &remainder) ||
+      !FromImage(f[4], &quotient) || !FromImage(f[5], &expected_remainder) ||
       !ReadInteger(f[6], 10, &returned)) {
     return "malformed case";
   }
   const int32_t got = Int128Div(&dividend, &divisor, &remainder);
   std::string out;
   if (std::memcmp(&dividend, &quotient, sizeof quotient) != 0) {
-    out = Mismatch("quotient", RecordImage(dividend), f[4]);
+    out = Mismatch("quotient", Image(dividend), f[4]);
   }
   if (std::memcmp(&remainder, &expected_remainder, sizeof remainder) != 0) {
     out += (out.empty() ? "" : "; ") +
-           Mismatch("remainder", RecordImage(remainder), f[5]);
+           Mismatch("remainder", Image(remainder), f[5]);
   }
   if (got != returned) {
     out += (out.empty() ? "" : "; ") +

@@ -1,7 +1,7 @@
-// Heap memory under the library's exports: where decNumber allocates (long
-// texts), refusing any one allocation
-// gives the documented NaN outcome, and nothing leaks or crashes; every
-// other export takes no heap memory at all.
+// Heap memory under the library's exports: none takes any. Long texts, which
+// decNumber would read into heap memory (and give a NaN when refused it),
+// are shortened on the stack before it reads them; every other export takes
+// no heap memory whatever its operands.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -52,8 +52,6 @@ std::string Compare(const std::string& left, const std::string& right,
   return std::to_string(order);
 }
 
-const std::string kQuietNan = "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 7C";
-
 // Texts past decNumber's on-stack buffer.
 const std::string kDigits100 = std::string(10, '1') + std::string(90, '7');
 const std::string kLongFraction =
@@ -61,71 +59,55 @@ const std::string kLongFraction =
 const std::string kLongTie =
     "9" + std::string(33, '4') + "5" + std::string(185, '0');
 
-struct HeapCase {
+struct TextCase {
   const char* name;
   Call call;
-  std::string refused;  // what the host sees when an allocation fails
 };
 
-class HeapPathTest : public testing::TestWithParam<HeapCase> {};
+class LongTextTest : public testing::TestWithParam<TextCase> {};
 
-void PrintTo(const HeapCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
 
-TEST_P(HeapPathTest, RefusedAllocationGivesNanAndLeaksNothing) {
-  const HeapCase& c = GetParam();
+// The heap path that decNumber has for these texts, with its refused
+// allocation, is no longer reached: no allocation, and refusing the first
+// one changes nothing.
+TEST_P(LongTextTest, TakesNoHeapMemory) {
+  const TextCase& c = GetParam();
   HeapUse use;
   const std::string normal = c.call(0, &use);
-  ASSERT_GT(use.allocations, 0) << "the case does not reach a heap path";
-  EXPECT_EQ(use.outstanding, 0) << "memory kept after the call";
-  ASSERT_NE(normal, c.refused) << "a refusal would not show";
-
-  for (int refuse = 1; refuse <= use.allocations; ++refuse) {
-    HeapUse refused_use;
-    const std::string seen = c.call(refuse, &refused_use);
-    EXPECT_EQ(refused_use.refused, 1) << "allocation " << refuse;
-    EXPECT_EQ(seen, c.refused) << "allocation " << refuse << " refused";
-    EXPECT_EQ(refused_use.outstanding, 0)
-        << "allocation " << refuse << " refused";
-  }
+  EXPECT_EQ(use.allocations, 0) << normal;
+  HeapUse refused_use;
+  EXPECT_EQ(normal, c.call(1, &refused_use));
+  EXPECT_EQ(refused_use.refused, 0);
 }
 
-const std::string kRefusedText = kQuietNan + " status 00000010";
-
 INSTANTIATE_TEST_SUITE_P(
-    Exports, HeapPathTest,
+    Exports, LongTextTest,
     testing::Values(
-        HeapCase{"FromString100Digits",
-                 [](int r, HeapUse* u) { return FromString(kDigits100, r, u); },
-                 kRefusedText},
-        HeapCase{
+        TextCase{"FromString100Digits",
+                 [](int r, HeapUse* u) { return FromString(kDigits100, r, u); }},
+        TextCase{
             "FromStringLongFraction",
-            [](int r, HeapUse* u) { return FromString(kLongFraction, r, u); },
-            kRefusedText},
-        HeapCase{"FromStringLongTie",
-                 [](int r, HeapUse* u) { return FromString(kLongTie, r, u); },
-                 kRefusedText},
-        HeapCase{"DecimalAddLongLeft",
-                 [](int r, HeapUse* u) { return Add(kDigits100, "1", r, u); },
-                 "NaN"},
-        HeapCase{"DecimalAddLongFraction",
+            [](int r, HeapUse* u) { return FromString(kLongFraction, r, u); }},
+        TextCase{"FromStringLongTie",
+                 [](int r, HeapUse* u) { return FromString(kLongTie, r, u); }},
+        TextCase{"DecimalAddLongLeft",
+                 [](int r, HeapUse* u) { return Add(kDigits100, "1", r, u); }},
+        TextCase{"DecimalAddLongFraction",
                  [](int r, HeapUse* u) {
                    return Add(kLongFraction, "-2.5E-6100", r, u);
-                 },
-                 "NaN"},
-        HeapCase{
+                 }},
+        TextCase{
             "DecimalCompareLongLeft",
-            [](int r, HeapUse* u) { return Compare(kDigits100, "1", r, u); },
-            "0"},
-        HeapCase{
+            [](int r, HeapUse* u) { return Compare(kDigits100, "1", r, u); }},
+        TextCase{
             "DecimalCompareLongRight",
-            [](int r, HeapUse* u) { return Compare("-1", kLongTie, r, u); },
-            "0"},
-        HeapCase{"DecimalCompareBothLong",
+            [](int r, HeapUse* u) { return Compare("-1", kLongTie, r, u); }},
+        TextCase{"DecimalCompareBothLong",
                  [](int r, HeapUse* u) {
                    return Compare(kLongTie, kDigits100, r, u);
-                 },
-                 "0"}),
-    [](const testing::TestParamInfo<HeapCase>& param) {
+                 }}),
+    [](const testing::TestParamInfo<TextCase>& param) {
       return std::string(param.param.name);
     });
 

@@ -1,7 +1,9 @@
 # cmake -DBUILD_DIR=... -DWORK_DIR=... -DCONSUMER_DIR=... -DSOURCE_DIR=...
 #       -DVERSION=1.2.3 -DCONFIG=Release -DGENERATOR=... -DC_COMPILER=... -DCXX_COMPILER=...
 #       -DPKG_CONFIG=... -DBINDIR=bin -DLIBDIR=lib -DINCLUDEDIR=include
-#       [-DTOOLCHAIN_FILE=... -DEMULATOR=... -DWINDOWS=1]
+#       [-DTOOLCHAIN_FILE=... -DEMULATOR=... -DWINDOWS=1
+#        -DMSVC_TRIPLE=... -DMSVC_CONSUMER_DIR=... -DMSVC_CONSUMER_SOURCE=...
+#        -DKERNEL32_LIBRARY=...]
 #       -P check_install.cmake
 #
 # Installs the build into a scratch prefix, moves the prefix elsewhere (the
@@ -10,7 +12,8 @@
 # program against the moved prefix through find_package(Numvale), in C and
 # through the C++ wrapper, and in C with the flags of pkg-config, and runs all
 # three. Each must print the header's version and 2.50 + 1.5 = 4.00, computed
-# by the installed library.
+# by the installed library. On Windows a Microsoft-toolchain host project
+# (clang-cl, lld-link) is built on the same prefix too and run.
 cmake_policy(VERSION 3.25)
 
 function(run)
@@ -57,7 +60,8 @@ if(WINDOWS)
     message(FATAL_ERROR "expected two runtime notices in ${doc}/runtime, found: ${runtime_notices}")
   endif()
   list(APPEND expected ${runtime_notices})
-  list(APPEND expected ${BINDIR}/Numvale.dll ${LIBDIR}/libNumvale.dll.a ${LIBDIR}/Numvale.def)
+  list(APPEND expected ${BINDIR}/Numvale.dll ${LIBDIR}/libNumvale.dll.a ${LIBDIR}/Numvale.lib
+       ${LIBDIR}/Numvale.def)
 else()
   set(links ${LIBDIR}/libnumvale.so ${LIBDIR}/libnumvale.so.${major})
   list(APPEND expected ${links} ${LIBDIR}/libnumvale.so.${VERSION})
@@ -157,3 +161,20 @@ foreach(program IN ITEMS "${consumer_build}/consumer" "${consumer_build}/consume
   endif()
   message(STATUS "${program}: ${output}")
 endforeach()
+
+# The Microsoft-toolchain host: find_package(Numvale) gives it Numvale.lib.
+if(WINDOWS AND MSVC_TRIPLE)
+  set(msvc_build "${WORK_DIR}/msvc_consumer")
+  run("${CMAKE_COMMAND}" -S "${MSVC_CONSUMER_DIR}" -B "${msvc_build}" -G "${GENERATOR}"
+      -DCMAKE_TOOLCHAIN_FILE=${MSVC_CONSUMER_DIR}/toolchain.cmake
+      -DNUMVALE_MSVC_TRIPLE=${MSVC_TRIPLE} -DCMAKE_BUILD_TYPE=${CONFIG}
+      -DCMAKE_PREFIX_PATH=${prefix} -DNUMVALE_CONSUMER_SOURCE=${MSVC_CONSUMER_SOURCE}
+      -DNUMVALE_KERNEL32_LIBRARY=${KERNEL32_LIBRARY})
+  run("${CMAKE_COMMAND}" --build "${msvc_build}" --config "${CONFIG}")
+  # WINEPATH still names the installed bin folder.
+  run("${EMULATOR}" "${msvc_build}/msvc_consumer.exe")
+  if(NOT output MATCHES "^all checks passed")
+    message(FATAL_ERROR "the Microsoft-toolchain consumer printed '${output}'")
+  endif()
+  message(STATUS "${msvc_build}/msvc_consumer.exe: ${output}")
+endif()

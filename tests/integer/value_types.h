@@ -12,7 +12,8 @@
 namespace numvale::test {
 
 #if defined(NUMVALE_HAVE_NATIVE_INT128)
-using ValueTypes = ::testing::Types<integer::PortableInt128, integer::NativeInt128>;
+using ValueTypes =
+    ::testing::Types<integer::PortableInt128, integer::NativeInt128>;
 #else
 using ValueTypes = ::testing::Types<integer::PortableInt128>;
 #endif

@@ -48,7 +48,7 @@ enum class Skip {
   kUndefinedResult,
   kInexactOperand,
   kNotDecimal64,
-  kEngineeringSign,
+  kEngineeringSignalling,
 };
 
 struct SkipInfo {
@@ -77,14 +77,15 @@ const std::map<Skip, SkipInfo> kSkips = {
     {Skip::kUndefinedResult, {"undefined", "result `?`, left undefined"}},
     {Skip::kInexactOperand,
      {"operand",
-      "operand that a decimal128 (or decimal64) record cannot hold exactly: "
-      "the exports round operands, the testcases do not"}},
+      "operand that no record holds as written (it would be rounded, or "
+      "outside the dq files clamped): the exports take records, the "
+      "testcases' arithmetic takes any number"}},
     {Skip::kNotDecimal64,
      {"to decimal64", "text rounded or clamped to decimal64: no export does it"}},
-    {Skip::kEngineeringSign,
-     {"toEng sign",
-      "engineering form of a negative zero or a signalling NaN: DecimalAdd "
-      "(x + 0E+6111) writes +0 and a quiet NaN"}},
+    {Skip::kEngineeringSignalling,
+     {"toEng sNaN",
+      "engineering form of a signalling NaN: DecimalAdd writes sums, never a "
+      "signalling NaN"}},
 };
 
 struct Outcome {
@@ -136,13 +137,18 @@ std::string StatusText(uint32_t status) {
 
 // An operand of a decimal128 operation: a hex record as it is, text through
 // Decfloat34FromString, which must hold it exactly (a syntax error is kept:
-// the testcases make such an operand a NaN too).
-std::optional<Decfloat34> Operand34(const std::string& token, bool* exact) {
+// the testcases make such an operand a NaN too). The operands of the files
+// for decimal128 itself are decimal128 records read from text, so there an
+// operand clamped on reading (9E+6144) is what the case means.
+std::optional<Decfloat34> Operand34(const std::string& token,
+                                    bool decimal128_file, bool* exact) {
   if (auto record = HexRecord34(token)) return record;
   if (token.size() > 1 && token[0] == '#') return std::nullopt;
   Decfloat34 record;
+  uint32_t allowed = NUMVALE_SUBNORMAL | NUMVALE_CONVERSION_SYNTAX;
+  if (decimal128_file) allowed |= NUMVALE_CLAMPED;
   const uint32_t status = Decfloat34FromString(&record, token.c_str());
-  *exact = (status & ~(NUMVALE_SUBNORMAL | NUMVALE_CONVERSION_SYNTAX)) == 0;
+  *exact = (status & ~allowed) == 0;
   return record;
 }
 
@@ -196,18 +202,19 @@ Decfloat34 Widen(const Decfloat16& value) {
   return wide;
 }
 
-// The order a comparison gives: -1, 0 or 1, and 0 for a NaN, which is what
-// the exports return for it. A few cases give the result as a record.
-// The engineering form of a value given in scientific form: DecimalAdd of
-// it and 0E+6111, which the toEng cases check, with the sign of a negative
-// zero put back (the sum makes it positive).
-std::string Engineering(const std::string& scientific) {
-  const bool negative_zero = IsNegativeZeroText(scientific);
-  char sum[NUMVALE_DECIMAL_TEXT_SIZE] = "0E+6111";
-  DecimalAdd(scientific.c_str() + (negative_zero ? 1 : 0), sum);
-  return (negative_zero ? "-" : "") + std::string(sum);
+// The engineering form of the value that `text` denotes: DecimalAdd writes
+// it for text + 0E+6111, which is the value itself, a zero of the same sign
+// taking the place of 0E+6111 so that -0 stays negative. A signalling NaN
+// comes out quiet.
+std::string Engineering(const std::string& text) {
+  char sum[NUMVALE_DECIMAL_TEXT_SIZE];
+  std::snprintf(sum, sizeof sum, "%s", IsNegativeZeroText(text) ? "-0E+6111" : "0E+6111");
+  DecimalAdd(text.c_str(), sum);
+  return sum;
 }
 
+// The order a comparison gives: -1, 0 or 1, and 0 for a NaN, which is what
+// the exports return for it. A few cases give the result as a record.
 int ExpectedOrder(const std::string& result) {
   std::string text = result;
   if (IsHex(result, 32)) text = ToText(FromDecTestHex<Decfloat34>(result));
@@ -217,7 +224,7 @@ int ExpectedOrder(const std::string& result) {
 
 // ---- decimal128: Decfloat34*, DecimalAdd, DecimalCompare ------------------
 
-Outcome RunDecimal128(const Case& c) {
+Outcome RunDecimal128(const Case& c, bool decimal128_file) {
   Outcome out;
   const std::string& op = c.operation;
   const bool arithmetic = op == "add" || op == "divide";
@@ -231,8 +238,8 @@ Outcome RunDecimal128(const Case& c) {
   }
   if (arithmetic || op == "compare") {
     bool exact_a = true, exact_b = true;
-    auto a = Operand34(c.operands[0], &exact_a);
-    auto b = Operand34(c.operands[1], &exact_b);
+    auto a = Operand34(c.operands[0], decimal128_file, &exact_a);
+    auto b = Operand34(c.operands[1], decimal128_file, &exact_b);
     if (!a || !b) {
       out.skipped = Skip::kOtherFormat;
       return out;
@@ -261,39 +268,42 @@ Outcome RunDecimal128(const Case& c) {
       Decfloat34Div(&result, &*b);
     }
     ExpectRecord(out, result, c.result, op == "add" ? "Decfloat34Add" : "Decfloat34Div");
-    if (op == "add" && texts && c.operands[1].size() < NUMVALE_DECIMAL_TEXT_SIZE) {
-      char sum[NUMVALE_DECIMAL_TEXT_SIZE];
-      std::snprintf(sum, sizeof sum, "%s", c.operands[1].c_str());
-      DecimalAdd(c.operands[0].c_str(), sum);
-      Expect(out, sum == Engineering(c.result),
-             std::string("DecimalAdd writes ") + sum);
+    if (op == "add" && texts) {
+      // The right text is the destination too: its buffer holds 43 bytes
+      // or the text, whichever is longer.
+      std::vector<char> sum(c.operands[1].begin(), c.operands[1].end());
+      sum.resize(std::max<size_t>(sum.size() + 1, NUMVALE_DECIMAL_TEXT_SIZE));
+      DecimalAdd(c.operands[0].c_str(), sum.data());
+      Expect(out, sum.data() == Engineering(c.result),
+             std::string("DecimalAdd writes ") + sum.data());
     }
     return out;
   }
   // Conversions: toSci, toEng, apply, canonical.
   const std::string& x = c.operands[0];
+  const auto other_format = [](const std::string& token) {
+    return token.size() > 1 && token[0] == '#' && !IsHex(token, 32);
+  };
+  if (other_format(x) || other_format(c.result)) {
+    out.skipped = Skip::kOtherFormat;
+    return out;
+  }
   if (op == "toeng") {
-    // DecimalAdd writes the engineering form of x + 0E+6111, which is x
-    // itself, except that it makes -0 positive and quiets a signalling NaN.
-    if (IsNegativeZeroText(c.result) || IsSignallingText(c.result)) {
-      out.skipped = Skip::kEngineeringSign;
+    if (IsSignallingText(c.result)) {
+      out.skipped = Skip::kEngineeringSignalling;
       return out;
     }
-    if (x.size() > 1 && x[0] == '#') {
+    if (IsHex(x, 32)) {
       out.skipped = Skip::kNoExport;  // no export prints a record in this form
       return out;
     }
-    char sum[NUMVALE_DECIMAL_TEXT_SIZE] = "0E+6111";
-    DecimalAdd(x.c_str(), sum);
-    Expect(out, c.result == sum, std::string("DecimalAdd writes ") + sum);
+    const std::string written = Engineering(x);
+    Expect(out, written == c.result, "DecimalAdd writes " + written);
     return out;
   }
   Decfloat34 record;
   if (auto hex = HexRecord34(x)) {
     record = *hex;
-  } else if (x.size() > 1 && x[0] == '#') {
-    out.skipped = Skip::kOtherFormat;
-    return out;
   } else {
     const uint32_t status = Decfloat34FromString(&record, x.c_str());
     Expect(out, status == c.conditions,
@@ -308,8 +318,6 @@ Outcome RunDecimal128(const Case& c) {
   if (IsHex(c.result, 32)) {
     Expect(out, SameBytes(record, Expected34(c.result)),
            "record " + numvale::test::Hex(record));
-  } else if (c.result.size() > 1 && c.result[0] == '#') {
-    out.skipped = Skip::kOtherFormat;
   } else {
     Expect(out, ToText(record) == c.result,
            "Decfloat34ToString prints " + ToText(record));
@@ -383,7 +391,7 @@ Outcome RunDecimal64(const Case& c) {
   return out;
 }
 
-Outcome Run(const Case& c) {
+Outcome Run(const Case& c, bool decimal128_file) {
   Outcome out;
   if (c.operation == "unreadable") {
     out.failures.push_back("the runner cannot read this line");
@@ -412,7 +420,7 @@ Outcome Run(const Case& c) {
   }
   if (c.result == "?") out.skipped = Skip::kUndefinedResult;
   if (out.skipped) return out;
-  return format == Format::kDecimal128 ? RunDecimal128(c) : RunDecimal64(c);
+  return format == Format::kDecimal128 ? RunDecimal128(c, decimal128_file) : RunDecimal64(c);
 }
 
 // ---- The table --------------------------------------------------------------
@@ -540,7 +548,7 @@ int main(int argc, char** argv) {
       const std::optional<Case> c = reader.Read(line);
       if (!c) continue;
       ++tally.cases;
-      const Outcome outcome = Run(*c);
+      const Outcome outcome = Run(*c, name.rfind("dq", 0) == 0);
       if (outcome.skipped) {
         ++tally.skipped[*outcome.skipped];
         if (list_skipped) {

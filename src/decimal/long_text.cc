@@ -1,0 +1,193 @@
+// The short form of a long decimal text (see long_text.h).
+//
+// The syntax checked is decNumberFromString's, so that a text breaks it here
+// exactly when it would break it there. A number's short form keeps the sign,
+// the first 35 significant digits, one sticky digit for all the others and
+// the exponent that keeps the value; decNumber rounds such a coefficient to
+// 34 digits exactly as the whole one: its rounding looks only at the first
+// digit dropped and at whether any digit after it is nonzero, and a
+// subnormal result is rounded again from those 34 digits and that residue.
+#include "decimal/long_text.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "decimal/decnumber.h"
+
+namespace numvale::decimal {
+namespace {
+
+// The digits of a decimal128 coefficient and the digit that decides their
+// rounding.
+constexpr std::size_t kKeptDigits = DECIMAL128_Pmax + 1;
+
+// The longest payload of a NaN under the decimal128 context, its digits less
+// its clamp: a longer one breaks the syntax, and is not copied.
+constexpr std::size_t kPayloadDigits = DECIMAL128_Pmax - 1;
+
+// Beyond this exponent (either sign) a coefficient of up to 36 digits
+// overflows, or underflows to zero, under the decimal128 context (exponents
+// -6176 .. 6111), with the same result and conditions as at any farther
+// one, and a zero is clamped alike; decNumber's int sums on it stay small.
+constexpr std::int64_t kFarExponent = 1000000;
+
+// A written exponent is counted up to this size. Past it, no number of
+// digits or length of fraction that fits in memory (under 2^60 characters)
+// brings the value back within kFarExponent, and the sums below stay within
+// 64 bits.
+constexpr std::int64_t kExponentCap = 1000000000000000000;
+
+// decNumber reads the empty text as a syntax error, like every other text
+// that breaks the syntax, and gives all of them the same NaN and status.
+constexpr char kSyntaxError[] = "";
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// c is the letter `lower` in either case.
+bool IsLetter(char c, char lower) {
+  return c == lower || c == lower - 'a' + 'A';
+}
+
+// The text at c starts with the word `lower`, its letters in either case.
+bool StartsWithWord(const char* c, const char* lower) {
+  for (; *lower; ++c, ++lower) {
+    if (!IsLetter(*c, *lower)) return false;
+  }
+  return true;
+}
+
+// The text at c is that word and nothing more.
+bool IsWord(const char* c, const char* lower) {
+  return StartsWithWord(c, lower) && c[std::strlen(lower)] == '\0';
+}
+
+class Writer {
+ public:
+  explicit Writer(ShortText* room) : start_(room->chars), end_(room->chars) {}
+
+  void Put(char c) { *end_++ = c; }
+
+  void Put(const char* s, std::size_t count) {
+    end_ = std::copy(s, s + count, end_);
+  }
+
+  void PutInteger(std::int64_t value) {
+    if (value < 0) Put('-');
+    char digits[20];
+    std::size_t count = 0;
+    std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
+                                        : static_cast<std::uint64_t>(value);
+    do {
+      digits[count++] = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude != 0);
+    while (count > 0) Put(digits[--count]);
+  }
+
+  const char* Finish() {
+    *end_ = '\0';
+    return start_;
+  }
+
+ private:
+  char* start_;
+  char* end_;
+};
+
+// An infinity or a NaN, text at the letters after the sign.
+const char* ShortenSpecial(const char* c, bool negative, ShortText* room) {
+  Writer out(room);
+  if (negative) out.Put('-');
+  if (IsWord(c, "inf") || IsWord(c, "infinity")) {
+    out.Put("Inf", 3);
+    return out.Finish();
+  }
+  if (IsLetter(*c, 's')) {
+    out.Put('s');
+    ++c;
+  }
+  if (!StartsWithWord(c, "nan")) return kSyntaxError;
+  out.Put("NaN", 3);
+  c += 3;
+  while (*c == '0') ++c;
+  const char* payload = c;
+  for (; IsDigit(*c); ++c) {
+    if (static_cast<std::size_t>(c - payload) == kPayloadDigits) {
+      return kSyntaxError;
+    }
+  }
+  if (*c != '\0') return kSyntaxError;
+  out.Put(payload, static_cast<std::size_t>(c - payload));
+  return out.Finish();
+}
+
+}  // namespace
+
+const char* ShortenLongText(const char* text, ShortText* room) {
+  for (std::size_t i = 0; i <= kDirectTextLength; ++i) {
+    if (text[i] == '\0') return text;
+  }
+
+  const char* c = text;
+  const bool negative = *c == '-';
+  if (*c == '+' || *c == '-') ++c;
+  if (!IsDigit(*c) && *c != '.') return ShortenSpecial(c, negative, room);
+
+  // The digits and the full stop: the significant digits (from the first
+  // nonzero one) are counted, the first kKeptDigits kept, the others only
+  // noted when nonzero; digits after the full stop lower the exponent.
+  char kept[kKeptDigits];
+  std::uint64_t significant = 0, fraction = 0;
+  bool any_digit = false, point = false, sticky = false;
+  for (;; ++c) {
+    if (IsDigit(*c)) {
+      any_digit = true;
+      fraction += point;
+      if (significant == 0 && *c == '0') continue;
+      if (significant < kKeptDigits) {
+        kept[static_cast<std::size_t>(significant)] = *c;
+      } else {
+        sticky |= *c != '0';
+      }
+      ++significant;
+    } else if (*c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (!any_digit) return kSyntaxError;
+
+  std::int64_t exponent = 0;
+  if (*c == 'e' || *c == 'E') {
+    ++c;
+    const bool negative_exponent = *c == '-';
+    if (*c == '+' || *c == '-') ++c;
+    if (!IsDigit(*c)) return kSyntaxError;
+    for (; IsDigit(*c); ++c) {
+      exponent = exponent <= kExponentCap / 10 ? exponent * 10 + (*c - '0')
+                                               : kExponentCap;
+    }
+    exponent = std::min(exponent, kExponentCap);
+    if (negative_exponent) exponent = -exponent;
+  }
+  if (*c != '\0') return kSyntaxError;
+
+  Writer out(room);
+  if (negative) out.Put('-');
+  if (significant == 0) {
+    out.Put('0');
+  } else if (significant <= kKeptDigits) {
+    out.Put(kept, static_cast<std::size_t>(significant));
+  } else {
+    out.Put(kept, kKeptDigits);
+    out.Put(sticky ? '1' : '0');
+    exponent += static_cast<std::int64_t>(significant - kKeptDigits - 1);
+  }
+  exponent -= static_cast<std::int64_t>(fraction);
+  out.Put('E');
+  out.PutInteger(std::clamp(exponent, -kFarExponent, kFarExponent));
+  return out.Finish();
+}
+
+}  // namespace numvale::decimal

@@ -1,0 +1,33 @@
+// Long decimal texts, shortened before decNumber reads them.
+//
+// decNumberFromString counts digits and sums exponents in 32-bit int: a text
+// of 2^31 digits or more, or a long one with an exponent near its limits,
+// wraps those counts, and it takes heap memory for any text of more than 45
+// digits. A text longer than kDirectTextLength is therefore first reduced,
+// in one pass that also checks its whole syntax, to a short text that
+// decNumber reads as the same value with the same conditions under the
+// decimal128 context; shorter texts reach decNumber as they are.
+#ifndef NUMVALE_DECIMAL_LONG_TEXT_H_
+#define NUMVALE_DECIMAL_LONG_TEXT_H_
+
+#include <cstddef>
+
+namespace numvale::decimal {
+
+// Every text the library prints is read as it stands; a text this short
+// has too few digits to make decNumber wrap a count or take heap memory.
+constexpr std::size_t kDirectTextLength = 42;
+
+// Room for the short form of any text: a sign, 36 digits, "E", a sign and
+// 7 exponent digits, the NUL.
+struct ShortText {
+  char chars[48];
+};
+
+// Returns text itself when it is at most kDirectTextLength characters long,
+// else writes its short form into *room and returns room->chars.
+const char* ShortenLongText(const char* text, ShortText* room);
+
+}  // namespace numvale::decimal
+
+#endif  // NUMVALE_DECIMAL_LONG_TEXT_H_

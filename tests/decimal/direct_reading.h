@@ -1,0 +1,87 @@
+// decNumber reading and printing on its own, linked into the test program
+// from the library's decNumber build: what the text exports give when
+// decNumber reads a whole text directly, and decNumber's own rendering of a
+// record. The oracle against which the exports' shortened reading of long
+// texts, and their printing of NaNs, are checked.
+#ifndef NUMVALE_TESTS_DECIMAL_DIRECT_READING_H_
+#define NUMVALE_TESTS_DECIMAL_DIRECT_READING_H_
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "decimal/decnumber.h"
+
+namespace numvale::test {
+
+inline decContext DirectContext() {
+  decContext context;
+  decContextDefault(&context, DEC_INIT_DECIMAL128);
+  return context;
+}
+
+struct Reading {
+  ::Decfloat34 record;
+  uint32_t status;
+};
+
+// decNumberFromString on the whole text under the decimal128 context, then
+// decimal128FromNumber: Decfloat34FromString as decNumber alone does it.
+inline Reading DirectReading(const std::string& text) {
+  decContext context = DirectContext();
+  decNumber number;
+  decNumberFromString(&number, text.c_str(), &context);
+  decimal128 encoded;
+  decimal128FromNumber(&encoded, &number, &context);
+  Reading reading;
+  std::memcpy(reading.record.bytes, encoded.bytes, sizeof encoded.bytes);
+  reading.status = context.status;
+  return reading;
+}
+
+// Both texts read by decimal128FromString on the whole text, then added and
+// printed in engineering form, or compared: DecimalAdd and DecimalCompare
+// as decNumber alone does them.
+inline void DirectOperands(const std::string& left, const std::string& right,
+                           decContext* context, decNumber* a, decNumber* b) {
+  decimal128 left_record, right_record;
+  decimal128FromString(&left_record, left.c_str(), context);
+  decimal128FromString(&right_record, right.c_str(), context);
+  decimal128ToNumber(&left_record, a);
+  decimal128ToNumber(&right_record, b);
+}
+
+inline std::string DirectSum(const std::string& left,
+                             const std::string& right) {
+  decContext context = DirectContext();
+  decNumber a, b, sum;
+  DirectOperands(left, right, &context, &a, &b);
+  decNumberAdd(&sum, &a, &b, &context);
+  char text[DECIMAL128_String];
+  decNumberToEngString(&sum, text);
+  return text;
+}
+
+inline int32_t DirectOrder(const std::string& left, const std::string& right) {
+  decContext context = DirectContext();
+  decNumber a, b, order;
+  DirectOperands(left, right, &context, &a, &b);
+  decNumberCompare(&order, &a, &b, &context);
+  return decNumberToInt32(&order, &context);
+}
+
+// decNumber's scientific form of the number a record holds, which
+// decimal128ToNumber decodes field by field.
+inline std::string DirectText(const ::Decfloat34& record) {
+  decimal128 encoded;
+  std::memcpy(encoded.bytes, record.bytes, sizeof encoded.bytes);
+  decNumber number;
+  decimal128ToNumber(&encoded, &number);
+  char text[DECIMAL128_String];
+  decNumberToString(&number, text);
+  return text;
+}
+
+}  // namespace numvale::test
+
+#endif  // NUMVALE_TESTS_DECIMAL_DIRECT_READING_H_
