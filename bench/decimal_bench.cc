@@ -4,9 +4,11 @@
 // library on the same DPD records and (d) GCC's native _Decimal128 (BID)
 // where it has the operation (clang has no decimal types).
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 
+#include "baseline.h"
 #include "decimal/decnumber.h"
 #include "harness.h"
 #include "null_exports.h"
@@ -19,9 +21,11 @@ namespace numvale::bench {
 namespace {
 
 
-// A decimal text in a buffer that can take any result, as DecimalAdd needs.
+// A decimal text in a buffer that can take any result, as DecimalAdd needs,
+// and every operand text of the sets (up to 43 characters: a sign, "0." and
+// 40 places, which leave no room for the NUL in 43 bytes).
 struct TextBuffer {
-  char bytes[NUMVALE_DECIMAL_TEXT_SIZE];
+  char bytes[64];
 };
 
 // Operands laid out for the loops: flat arrays, nothing to look up per call.
@@ -40,6 +44,7 @@ struct Decimal64Operands {
 
 TextBuffer Buffer(const std::string& text) {
   TextBuffer buffer{};
+  if (text.size() >= sizeof buffer.bytes) std::abort();
   std::memcpy(buffer.bytes, text.c_str(), text.size() + 1);
   return buffer;
 }
@@ -337,6 +342,17 @@ void AddDecfloat34Cases(const DecimalOperands& set) {
   AddTextCompare(set, "numvale", DecimalCompare);
   AddTextCompare(set, "decnumber", BareTextCompare);
   AddTextCompare(set, "null", NullTextCompare);
+
+  if (const Baseline* baseline = LoadBaseline()) {
+    AddFromString(set, "baseline", baseline->Decfloat34FromString);
+    AddToString(set, "baseline", baseline->Decfloat34ToString);
+    AddUpdate("Decfloat34Add", set, "baseline", baseline->Decfloat34Add);
+    AddUpdate("Decfloat34Div", set, "baseline", baseline->Decfloat34Div);
+    AddRecordCompare("Decfloat34Compare", set, "baseline",
+                     baseline->Decfloat34Compare);
+    AddTextAdd(set, "baseline", baseline->DecimalAdd);
+    AddTextCompare(set, "baseline", baseline->DecimalCompare);
+  }
 }
 
 void AddDecimal64Cases(const Decimal64Operands& set) {
@@ -350,6 +366,10 @@ void AddDecimal64Cases(const Decimal64Operands& set) {
   AddCompare64(set, "numvale", Decimal64Compare);
   AddCompare64(set, "decnumber", BareCompare64);
   AddCompare64(set, "null", NullRecord64Compare);
+  if (const Baseline* baseline = LoadBaseline()) {
+    AddWiden(set, "baseline", baseline->Decfloat16ToDecfloat34);
+    AddCompare64(set, "baseline", baseline->Decimal64Compare);
+  }
 }
 
 void AddUInt32Cases(const UInt32Set& set) {
@@ -359,6 +379,9 @@ void AddUInt32Cases(const UInt32Set& set) {
     return record;
   });
   AddFromUInt32(set, "null", NullRecordFromUInt32);
+  if (const Baseline* baseline = LoadBaseline()) {
+    AddFromUInt32(set, "baseline", baseline->Decfloat34FromUInt32);
+  }
 }
 
 void AddZeroCases() {
@@ -368,6 +391,9 @@ void AddZeroCases() {
     return record;
   });
   AddZero("null", NullRecordOut);
+  if (const Baseline* baseline = LoadBaseline()) {
+    AddZero("baseline", baseline->Decfloat34Zero);
+  }
 }
 
 #if NUMVALE_BENCH_FULL

@@ -11,6 +11,7 @@
 #include <random>
 #include <sstream>
 
+#include "baseline.h"
 #include "harness.h"
 #include "null_exports.h"
 #include "numvale.h"
@@ -387,6 +388,10 @@ void AddTextCases(const IntegerOperands& set) {
           [boost_values](size_t i) { DoNotOptimize(boost_values[i].str()); });
   AddToString(set, "limbs", LimbsToString);
   AddToString(set, "null", NullIntegerToText);
+  if (const Baseline* baseline = LoadBaseline()) {
+    AddFromString(set, "baseline", baseline->Int128FromString);
+    AddToString(set, "baseline", baseline->Int128ToString);
+  }
 }
 
 void AddArithmeticCases(const IntegerOperands& set, bool division_only) {
@@ -398,6 +403,8 @@ void AddArithmeticCases(const IntegerOperands& set, bool division_only) {
     DoNotOptimize(Boost(a_boost[i] % b_boost[i]));
   });
   AddDiv(set, "null", NullIntegerDivide);
+  const Baseline* baseline = LoadBaseline();
+  if (baseline != nullptr) AddDiv(set, "baseline", baseline->Int128Div);
   if (division_only) return;
 
   AddAdd(set, "numvale", Int128Add);
@@ -411,6 +418,10 @@ void AddArithmeticCases(const IntegerOperands& set, bool division_only) {
     DoNotOptimize(a_boost[i].compare(b_boost[i]));
   });
   AddCompare(set, "null", NullIntegerCompare);
+  if (baseline != nullptr) {
+    AddAdd(set, "baseline", baseline->Int128Add);
+    AddCompare(set, "baseline", baseline->Int128Compare);
+  }
 }
 
 #if NUMVALE_BENCH_FULL

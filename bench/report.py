@@ -8,7 +8,8 @@ report.py RESULTS_DIR CALLS
   RESULTS_DIR/wine-times.txt    numvale_bench.exe --time under Wine: case,
                                 median ns (optional)
 writes RESULTS_DIR/tables.md, RESULTS_DIR/wine.md (with Wine figures),
-RESULTS_DIR/plot.dat and RESULTS_DIR/summary.txt.
+RESULTS_DIR/plot-decimal.dat, RESULTS_DIR/plot-integer.dat and
+RESULTS_DIR/summary.txt.
 """
 import collections
 import glob
@@ -18,10 +19,11 @@ import os
 import re
 import sys
 
-DECIMAL = ["numvale", "decnumber", "intel", "native", "null"]
-INTEGER = ["numvale", "int128", "boost", "absl", "limbs", "null"]
+DECIMAL = ["numvale", "baseline", "decnumber", "intel", "native", "null"]
+INTEGER = ["numvale", "baseline", "int128", "boost", "absl", "limbs", "null"]
 LABELS = {
     "numvale": "numvale",
+    "baseline": "baseline build",
     "decnumber": "decNumber calls",
     "intel": "Intel BID, DPD in and out",
     "native": "GCC _Decimal128 (BID)",
@@ -88,6 +90,10 @@ def cell(ns, instructions):
     return " / ".join(parts)
 
 
+def geomean(values):
+    return math.exp(sum(map(math.log, values)) / len(values))
+
+
 def ratio(x, y, digits=2):
     if x is None or y is None or y == 0:
         return "–"
@@ -111,6 +117,7 @@ def main():
 
     out = []
     summary = []
+    baseline_means = []
     plot = collections.OrderedDict()
     for export, sets in cases.items():
         integer = export in INTEGER_EXPORTS
@@ -118,16 +125,20 @@ def main():
         present = [i for i in order if any(i in s for s in sets.values())]
         base = "int128" if integer else "decnumber"
         header = ["operands"] + [LABELS[i] for i in present]
-        header += ["numvale ÷ %s, ns" % LABELS[base],
+        header += ["numvale ÷ baseline build, ns",
+                   "numvale ÷ %s, ns" % LABELS[base],
                    "numvale ÷ %s, instructions" % LABELS[base]]
         if integer:
             header += ["numvale ÷ Boost, ns", "numvale ÷ absl, ns",
                        "limb by limb ÷ numvale, ns"]
+        else:
+            header += ["numvale ÷ Intel, ns"]
         header += ["numvale allocations per call"]
         out.append("#### %s\n" % export)
         out.append("| " + " | ".join(header) + " |")
         out.append("|" + "---|" * len(header))
         worst_ns = worst_ir = 0.0
+        against_baseline = []
         for operands in sets:
             def t(i):
                 return times.get("%s/%s/%s" % (export, operands, i))
@@ -135,15 +146,20 @@ def main():
             def c(i):
                 return counts.get("%s/%s/%s" % (export, operands, i))
             row = [operands] + [cell(t(i), c(i)) for i in present]
-            row += [ratio(t("numvale"), t(base), 3),
+            row += [ratio(t("numvale"), t("baseline"), 3),
+                    ratio(t("numvale"), t(base), 3),
                     ratio(c("numvale"), c(base), 3)]
             if integer:
                 row += [ratio(t("numvale"), t("boost")),
                         ratio(t("numvale"), t("absl")),
                         ratio(t("limbs"), t("numvale"), 1)]
+            else:
+                row += [ratio(t("numvale"), t("intel"))]
             a = allocations.get("%s/%s/numvale" % (export, operands))
             row += ["%.3g" % a if a is not None else "–"]
             out.append("| " + " | ".join(row) + " |")
+            if t("numvale") and t("baseline"):
+                against_baseline.append(t("numvale") / t("baseline"))
             if t("numvale") and t(base):
                 worst_ns = max(worst_ns, t("numvale") / t(base))
             if c("numvale") and c(base):
@@ -154,7 +170,15 @@ def main():
         out.append("")
         summary.append("%-24s worst numvale/%s: ns %.3f, instructions %.3f" %
                        (export, base, worst_ns, worst_ir))
+        if against_baseline:
+            baseline_means.append(geomean(against_baseline))
+            summary.append("%-24s numvale/baseline: geometric mean %.3f, "
+                           "worst %.3f" % (export, baseline_means[-1],
+                                           max(against_baseline)))
 
+    if baseline_means:
+        summary.append("all exports, numvale/baseline: geometric mean %.3f" %
+                       geomean(baseline_means))
     out += allocation_table(cases, allocations)
     with open(os.path.join(folder, "tables.md"), "w") as f:
         f.write("Cells: median ns per call / instructions per call.\n\n")
@@ -168,17 +192,16 @@ def main():
         f.write("\n".join(summary) + "\n")
     # Geometric mean over each export's operand sets; one column per
     # implementation, "-" where it has no such operation.
-    columns = [i for i in dict.fromkeys(DECIMAL + INTEGER)
-               if any(i in by for by in plot.values())]
-    with open(os.path.join(folder, "plot.dat"), "w") as f:
-        f.write("export " + " ".join('"%s"' % LABELS[i] for i in columns) + "\n")
-        for export, by in plot.items():
-            values = []
-            for i in columns:
-                v = by.get(i)
-                values.append("%.2f" % math.exp(sum(map(math.log, v)) / len(v))
-                              if v else "-")
-            f.write(export + " " + " ".join(values) + "\n")
+    # Decimal and integer exports go to separate files, for separate panels.
+    for kind, order in (("decimal", DECIMAL), ("integer", INTEGER)):
+        exports = [e for e in plot if (e in INTEGER_EXPORTS) == (kind == "integer")]
+        columns = [i for i in order if any(i in plot[e] for e in exports)]
+        with open(os.path.join(folder, "plot-%s.dat" % kind), "w") as f:
+            f.write("export " + " ".join('"%s"' % LABELS[i] for i in columns) + "\n")
+            for export in exports:
+                v = plot[export]
+                f.write(export + " " + " ".join(
+                    "%.2f" % geomean(v[i]) if i in v else "-" for i in columns) + "\n")
     print("\n".join(summary))
 
 
@@ -213,16 +236,18 @@ def allocation_table(cases, allocations):
 def wine_table(cases, wine, native):
     """The 32-bit Windows build under Wine: median ns per call of each
     implementation it has, beside the x86-64 figure of numvale."""
-    columns = ["numvale", "decnumber", "boost", "limbs", "null"]
+    columns = ["numvale", "baseline", "decnumber", "boost", "limbs", "null"]
     present = [i for i in columns if any(n.endswith("/" + i) for n in wine)]
     header = (["export", "operands"] + [LABELS[i] for i in present] +
-              ["numvale ÷ decNumber calls", "numvale ÷ Boost",
-               "numvale on x86-64"])
+              ["numvale ÷ baseline build", "numvale ÷ decNumber calls",
+               "numvale ÷ Boost", "numvale on x86-64"])
     out = ["Cells: median ns per call.\n",
            "| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
     summary = []
+    baseline_means = []
     for export, sets in cases.items():
         worst = {}
+        against_baseline = []
         for operands in sets:
             def t(i):
                 return wine.get("%s/%s/%s" % (export, operands, i))
@@ -231,16 +256,26 @@ def wine_table(cases, wine, native):
             row = [export, operands]
             row += ["%.1f" % t(i) if t(i) is not None else "–" for i in present]
             x86 = native.get("%s/%s/numvale" % (export, operands))
-            row += [ratio(t("numvale"), t("decnumber"), 3),
+            row += [ratio(t("numvale"), t("baseline"), 3),
+                    ratio(t("numvale"), t("decnumber"), 3),
                     ratio(t("numvale"), t("boost")),
                     "%.1f" % x86 if x86 is not None else "–"]
             out.append("| " + " | ".join(row) + " |")
-            for base in ("decnumber", "boost"):
+            for base in ("baseline", "decnumber", "boost"):
                 if t(base):
                     worst[base] = max(worst.get(base, 0), t("numvale") / t(base))
+            if t("baseline"):
+                against_baseline.append(t("numvale") / t("baseline"))
         for base, value in worst.items():
             summary.append("%-24s Wine, worst numvale/%s: ns %.3f" % (
                 export, base, value))
+        if against_baseline:
+            baseline_means.append(geomean(against_baseline))
+            summary.append("%-24s Wine, numvale/baseline: geometric mean %.3f" %
+                           (export, baseline_means[-1]))
+    if baseline_means:
+        summary.append("all exports, Wine, numvale/baseline: geometric mean %.3f"
+                       % geomean(baseline_means))
     return "\n".join(out) + "\n", summary
 
 

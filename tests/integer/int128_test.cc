@@ -111,7 +111,7 @@ TYPED_TEST(ValueTypeTest, DividesUnsignedBitPatterns) {
     Halves dividend, divisor, quotient, remainder;
   };
   const Case kCases[] = {
-      // Estimated quotient digits too large (once, twice), fixed before the
+      // Estimated quotient limbs too large (once, twice), fixed before the
       // subtraction.
       {{0x0000000080000000, 0xfffffffe00000000},
        {0x0000000000000000, 0x80000000ffffffff},
@@ -134,7 +134,7 @@ TYPED_TEST(ValueTypeTest, DividesUnsignedBitPatterns) {
        {0x0000000080000000, 0x00000000ffffffff},
        {0x0000000000000000, 0x00000000ffffffff},
        {0x000000007fffffff, 0xffffffffffffffff}},
-      // Divisors of one to four words under the largest dividend.
+      // Divisors of one to four limbs under the largest dividend.
       {{kAllOnes, kAllOnes},
        {0, 7},
        {0x2492492492492492, 0x4924924924924924},

@@ -48,7 +48,7 @@ Int128 Wrapped(cpp_int v) {
 bool InRange(const cpp_int& v) { return v >= -TwoTo127() && v < TwoTo127(); }
 
 // Random bit patterns with a bit length spread evenly over 0..128, so small
-// values are as common as large ones, stretched towards the 32-bit word
+// values are as common as large ones, stretched towards the 32-bit limb
 // boundaries and the extremes, then negated half of the time.
 Int128 RandomRecord(std::mt19937_64& rng) {
   const uint64_t kind = rng() % 8;
@@ -65,7 +65,7 @@ Int128 RandomRecord(std::mt19937_64& rng) {
     return kEdges[rng() % (sizeof kEdges / sizeof kEdges[0])];
   }
   int bits = static_cast<int>(rng() % 129);
-  if (kind == 1) bits = static_cast<int>(32 * (rng() % 5));  // full words
+  if (kind == 1) bits = static_cast<int>(32 * (rng() % 5));  // full limbs
   uint64_t high = rng(), low = rng();
   if (bits <= 64) {
     high = 0;
