@@ -9,12 +9,22 @@
 
 /* Each record is its bytes and nothing else, aligned to 1, so that a host
  * may keep it anywhere, in a packed structure too. */
-struct AfterChar34 { char c; Decfloat34 r; };
-struct AfterChar16 { char c; Decfloat16 r; };
-struct AfterCharInt { char c; Int128 r; };
+struct AfterChar34 {
+  char c;
+  Decfloat34 r;
+};
+struct AfterChar16 {
+  char c;
+  Decfloat16 r;
+};
+struct AfterCharInt {
+  char c;
+  Int128 r;
+};
 
 int main(void) {
-  if (sizeof(Decfloat34) != 16 || offsetof(struct AfterChar34, r) != 1) return 2;
+  if (sizeof(Decfloat34) != 16 || offsetof(struct AfterChar34, r) != 1)
+    return 2;
   if (sizeof(Decfloat16) != 8 || offsetof(struct AfterChar16, r) != 1) return 2;
   if (sizeof(Decimal64) != 8) return 2;
   if (sizeof(Int128) != 16 || offsetof(struct AfterCharInt, r) != 1) return 2;
