@@ -7,8 +7,9 @@
 #             the ldconfig trigger
 #   Windows   Numvale-VERSION-win32.zip (or -win64): everything installed
 # Binaries are stripped, and every file in a package carries the release
-# date of CHANGELOG.md as its time, so that two builds of one commit give
-# the same bytes.
+# date of CHANGELOG.md as its time (cmake/package-config.cmake,
+# cmake/package-times.cmake), so that two builds of one commit give the
+# same bytes.
 
 # The release date, from the version's entry in CHANGELOG.md.
 file(STRINGS CHANGELOG.md _entry REGEX "^## \\[${PROJECT_VERSION}\\] - [0-9]+-[0-9]+-[0-9]+$")
@@ -32,6 +33,7 @@ set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}/packages")
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/package-config.cmake")
 set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/package-times.cmake")
 set(CPACK_SOURCE_GENERATOR TXZ)
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build/")
@@ -75,6 +77,12 @@ else()
   set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
   set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
   set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS runtime)
+  # The shared library's package activates Debian's ldconfig trigger.
+  # CPack would call ldconfig from maintainer scripts of its own, which
+  # lintian rejects; the empty scripts of cmake/debian take their place.
+  set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA "${PROJECT_SOURCE_DIR}/cmake/debian/triggers"
+      "${PROJECT_SOURCE_DIR}/cmake/debian/postinst" "${PROJECT_SOURCE_DIR}/cmake/debian/postrm")
+  set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
   # Each package's copyright and changelog, in Debian's formats, only in
   # the packages (EXCLUDE_FROM_ALL keeps them out of a plain install).

@@ -110,13 +110,13 @@ typedef struct Int128 {
 /* Decfloat34Zero(result)
  *   result: written, positive zero with exponent 0 (text "0").
  * Returns result. */
-NUMVALE_API Decfloat34 *NUMVALE_CALL Decfloat34Zero(Decfloat34 *result);
+NUMVALE_API Decfloat34* NUMVALE_CALL Decfloat34Zero(Decfloat34* result);
 
 /* Decfloat34FromUInt32(result, value)
  *   result: written, value exactly, with exponent 0.
  *   value:  any unsigned 32-bit integer.
  * Returns result. */
-NUMVALE_API Decfloat34 *NUMVALE_CALL Decfloat34FromUInt32(Decfloat34 *result,
+NUMVALE_API Decfloat34* NUMVALE_CALL Decfloat34FromUInt32(Decfloat34* result,
                                                           uint32_t value);
 
 /* Decfloat34FromString(result, text)
@@ -134,8 +134,8 @@ NUMVALE_API Decfloat34 *NUMVALE_CALL Decfloat34FromUInt32(Decfloat34 *result,
  * Example: "2.50" gives 2.50 (coefficient 250, exponent -2) and 0;
  *          "1E+6145" gives Infinity and 0x00000A20 (Inexact, Overflow,
  *          Rounded); "abc" gives NaN and 0x00000001. */
-NUMVALE_API uint32_t NUMVALE_CALL Decfloat34FromString(Decfloat34 *result,
-                                                       const char *text);
+NUMVALE_API uint32_t NUMVALE_CALL Decfloat34FromString(Decfloat34* result,
+                                                       const char* text);
 
 /* Decfloat34ToString(value, text)
  *   value: read, any bit pattern.
@@ -144,8 +144,8 @@ NUMVALE_API uint32_t NUMVALE_CALL Decfloat34FromString(Decfloat34 *result,
  *          after the NUL may change.
  * Returns the length of the text, 1 .. 42.
  * Example: 4.00 gives "4.00" and 4; -Infinity gives "-Infinity" and 9. */
-NUMVALE_API int32_t NUMVALE_CALL Decfloat34ToString(const Decfloat34 *value,
-                                                    char *text);
+NUMVALE_API int32_t NUMVALE_CALL Decfloat34ToString(const Decfloat34* value,
+                                                    char* text);
 
 /* Decfloat16ToDecfloat34(result, value)
  *   result: written, value exactly: sign, coefficient and exponent; an
@@ -155,7 +155,7 @@ NUMVALE_API int32_t NUMVALE_CALL Decfloat34ToString(const Decfloat34 *value,
  * Returns 0.
  * Example: 75 00 00 00 00 00 34 A2 (-7.5) gives -7.5. */
 NUMVALE_API int32_t NUMVALE_CALL
-Decfloat16ToDecfloat34(Decfloat34 *result, const Decfloat16 *value);
+Decfloat16ToDecfloat34(Decfloat34* result, const Decfloat16* value);
 
 /* ---- Decfloat34 arithmetic and comparison ---------------------------- */
 
@@ -166,8 +166,8 @@ Decfloat16ToDecfloat34(Decfloat34 *result, const Decfloat16 *value);
  * one is rounded half-even to 34 digits (docs/semantics.md#sums).
  * Returns 0.
  * Example: 2.50 + 1.5 gives 4.00; 1.0 + 1.00 gives 2.00. */
-NUMVALE_API int32_t NUMVALE_CALL Decfloat34Add(Decfloat34 *a,
-                                               const Decfloat34 *b);
+NUMVALE_API int32_t NUMVALE_CALL Decfloat34Add(Decfloat34* a,
+                                               const Decfloat34* b);
 
 /* Decfloat34Div(a, b)
  *   a: read, then written: the dividend, then a / b.
@@ -179,16 +179,16 @@ NUMVALE_API int32_t NUMVALE_CALL Decfloat34Add(Decfloat34 *a,
  * (docs/semantics.md#quotients). Returns 0.
  * Example: 1 / 4 gives 0.25 (exponent -2; the ideal is 0); 2.400 / 2 gives
  *          1.200; 1000 / 100 gives 10; 1 / 3 gives 0.333...3 (34 digits). */
-NUMVALE_API int32_t NUMVALE_CALL Decfloat34Div(Decfloat34 *a,
-                                               const Decfloat34 *b);
+NUMVALE_API int32_t NUMVALE_CALL Decfloat34Div(Decfloat34* a,
+                                               const Decfloat34* b);
 
 /* Decfloat34Compare(a, b)
  *   a, b: read, never written.
  * Returns -1 when a < b, 1 when a > b, and 0 when they are equal or either
  * is a NaN (docs/semantics.md#comparisons). The order is numeric: 1.0
  * equals 1.00 and -0 equals 0. */
-NUMVALE_API int32_t NUMVALE_CALL Decfloat34Compare(const Decfloat34 *a,
-                                                   const Decfloat34 *b);
+NUMVALE_API int32_t NUMVALE_CALL Decfloat34Compare(const Decfloat34* a,
+                                                   const Decfloat34* b);
 
 /* ---- Decimal text arithmetic and Decimal64 comparison ---------------- */
 
@@ -201,7 +201,7 @@ NUMVALE_API int32_t NUMVALE_CALL Decfloat34Compare(const Decfloat34 *a,
  * invalid text is a quiet NaN), then the two are added as Decfloat34Add
  * adds. No status is returned. Returns right.
  * Example: "1E+4" + "1E+4" writes "20E+3"; "abc" + "1" writes "NaN". */
-NUMVALE_API char *NUMVALE_CALL DecimalAdd(const char *left, char *right);
+NUMVALE_API char* NUMVALE_CALL DecimalAdd(const char* left, char* right);
 
 /* DecimalCompare(left, right)
  *   left, right: read, decimal text, each read as Decfloat34FromString
@@ -209,15 +209,15 @@ NUMVALE_API char *NUMVALE_CALL DecimalAdd(const char *left, char *right);
  * Returns -1, 0 or 1 as Decfloat34Compare does, and 0 when either text is a
  * NaN or not valid decimal text.
  * Example: "1.0" and "1" give 0; "1" and "2" give -1; "abc" and "5" give 0. */
-NUMVALE_API int32_t NUMVALE_CALL DecimalCompare(const char *left,
-                                                const char *right);
+NUMVALE_API int32_t NUMVALE_CALL DecimalCompare(const char* left,
+                                                const char* right);
 
 /* Decimal64Compare(left, right)
  *   left, right: read, decimal64 records; never written.
  * Returns -1, 0 or 1 in numeric order under the decimal64 context, and 0
  * when either is a NaN. */
-NUMVALE_API int32_t NUMVALE_CALL Decimal64Compare(const Decimal64 *left,
-                                                  const Decimal64 *right);
+NUMVALE_API int32_t NUMVALE_CALL Decimal64Compare(const Decimal64* left,
+                                                  const Decimal64* right);
 
 /* ---- Int128 ---------------------------------------------------------- */
 
@@ -233,8 +233,8 @@ NUMVALE_API int32_t NUMVALE_CALL Decimal64Compare(const Decimal64 *left,
  * and the reason.
  * Example: "-42" gives -42 and 0; "42abc" gives 42 and 0; "abc" gives 0
  *          and 1. */
-NUMVALE_API int32_t NUMVALE_CALL Int128FromString(Int128 *result,
-                                                  const char *text);
+NUMVALE_API int32_t NUMVALE_CALL Int128FromString(Int128* result,
+                                                  const char* text);
 
 /* Int128ToString(value, text)
  *   value: read.
@@ -246,8 +246,8 @@ NUMVALE_API int32_t NUMVALE_CALL Int128FromString(Int128 *result,
  * Example: -1 gives "-1" and 2. A host that wants a C string gives one byte
  *          more: char s[NUMVALE_INT128_TEXT_MAX + 1];
  *                s[Int128ToString(&v, s)] = '\0'; */
-NUMVALE_API int32_t NUMVALE_CALL Int128ToString(const Int128 *value,
-                                                char *text);
+NUMVALE_API int32_t NUMVALE_CALL Int128ToString(const Int128* value,
+                                                char* text);
 
 /* Int128Add(a, b)
  *   a: read, the first addend; never written.
@@ -255,7 +255,7 @@ NUMVALE_API int32_t NUMVALE_CALL Int128ToString(const Int128 *value,
  *      bits. Note that the sum goes into the second record.
  * Returns 1 on signed overflow (the wrapped sum is stored all the same),
  * else 0. */
-NUMVALE_API int32_t NUMVALE_CALL Int128Add(const Int128 *a, Int128 *b);
+NUMVALE_API int32_t NUMVALE_CALL Int128Add(const Int128* a, Int128* b);
 
 /* Int128Div(dividend, divisor, remainder)
  *   dividend:  read, then written: the quotient, truncated toward zero.
@@ -267,15 +267,15 @@ NUMVALE_API int32_t NUMVALE_CALL Int128Add(const Int128 *a, Int128 *b);
  * divisor, when nothing is written; the minimum divided by -1, when the
  * quotient stored is the minimum and the remainder 0.
  * Example: -7 / 2 gives -3 remainder -1; 7 / -2 gives -3 remainder 1. */
-NUMVALE_API int32_t NUMVALE_CALL Int128Div(Int128 *dividend,
-                                           const Int128 *divisor,
-                                           Int128 *remainder);
+NUMVALE_API int32_t NUMVALE_CALL Int128Div(Int128* dividend,
+                                           const Int128* divisor,
+                                           Int128* remainder);
 
 /* Int128Compare(a, b)
  *   a, b: read, never written.
  * Returns -1, 0 or 1 in signed order: -1 (every bit set) is below 0. */
-NUMVALE_API int32_t NUMVALE_CALL Int128Compare(const Int128 *a,
-                                               const Int128 *b);
+NUMVALE_API int32_t NUMVALE_CALL Int128Compare(const Int128* a,
+                                               const Int128* b);
 
 #ifdef __cplusplus
 }

@@ -124,9 +124,8 @@ const char* ShortenSpecial(const char* c, bool negative, ShortText* room) {
 }  // namespace
 
 const char* ShortenLongText(const char* text, ShortText* room) {
-  for (std::size_t i = 0; i <= kDirectTextLength; ++i) {
-    if (text[i] == '\0') return text;
-  }
+  // strnlen reads no further than the NUL, and a word at a time.
+  if (strnlen(text, kDirectTextLength + 1) <= kDirectTextLength) return text;
 
   const char* c = text;
   const bool negative = *c == '-';

@@ -3,7 +3,8 @@
 // context (34 digits, adjusted exponents -6143 .. 6144, subnormals down to
 // 1E-6176, half-even), with the status that value gives, through all three
 // text exports. The expected values follow from those limits, as worked out
-// beside each case.
+// beside each case; Python's decimal module, under the same context, reads
+// each of these texts as the same value with the same conditions.
 #include <gtest/gtest.h>
 
 #include <cstring>

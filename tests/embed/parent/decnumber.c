@@ -1,2 +1,2 @@
 /* The parent's own library, whose target name Numvale must not take. */
-const char *parent_greeting(void) { return "parent"; }
+const char* parent_greeting(void) { return "parent"; }

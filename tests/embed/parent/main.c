@@ -2,7 +2,7 @@
 
 #include "numvale.h"
 
-const char *parent_greeting(void);
+const char* parent_greeting(void);
 
 int main(void) {
   Decfloat34 a, b;

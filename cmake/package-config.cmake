@@ -1,0 +1,9 @@
+# Read by CPack before it makes each package (CPACK_PROJECT_CONFIG_FILE):
+# the tools it runs take the release time from SOURCE_DATE_EPOCH (strip
+# stamps a stripped DLL with it; CPACK_NUMVALE_EPOCH is the date of the
+# version's entry in CHANGELOG.md) and the zip's times are written in UTC,
+# so that a package does not depend on when or where it was made.
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(ENV{SOURCE_DATE_EPOCH} "${CPACK_NUMVALE_EPOCH}")
+endif()
+set(ENV{TZ} UTC)

@@ -1,0 +1,68 @@
+# cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DVERSION=1.2.3
+#       -DWIDTH=win32|win64 -DARCH=i686|x86-64 -DOBJDUMP=... -DLIST=zip-contents.txt
+#       -DCPACK=... -P check_zip.cmake
+#
+# Makes the Windows zip of the build with CPack, unpacks it and checks that
+# it holds exactly the files of LIST, under one folder named as the zip,
+# with the DLL stripped and exporting exactly the names of the .def file.
+cmake_policy(VERSION 3.25)
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status
+                  OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT status EQUAL 0)
+    list(JOIN ARGN " " command)
+    message(FATAL_ERROR "failed (${status}): ${command}\n${out}")
+  endif()
+  set(output "${out}" PARENT_SCOPE)
+endfunction()
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+run("${CPACK}" -G ZIP --config "${BUILD_DIR}/CPackConfig.cmake" -B "${WORK_DIR}/packages")
+set(name "Numvale-${VERSION}-${WIDTH}")
+file(GLOB zips "${WORK_DIR}/packages/*.zip")
+if(NOT zips STREQUAL "${WORK_DIR}/packages/${name}.zip")
+  message(FATAL_ERROR "zips made: ${zips}, expected ${name}.zip")
+endif()
+file(MAKE_DIRECTORY "${WORK_DIR}/unpacked")
+run("${CMAKE_COMMAND}" -E chdir "${WORK_DIR}/unpacked" "${CMAKE_COMMAND}" -E tar xf "${zips}")
+
+file(STRINGS "${LIST}" lines REGEX "^[^#]")
+set(expected "")
+foreach(line IN LISTS lines)
+  if(line STREQUAL "@DOCS@")
+    file(GLOB_RECURSE docs RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/docs/*")
+    list(TRANSFORM docs PREPEND "share/doc/numvale/")
+    list(APPEND expected ${docs})
+  else()
+    string(REPLACE "@ARCH@" "${ARCH}" line "${line}")
+    list(APPEND expected "${line}")
+  endif()
+endforeach()
+list(TRANSFORM expected PREPEND "${name}/")
+file(GLOB_RECURSE found RELATIVE "${WORK_DIR}/unpacked" LIST_DIRECTORIES false
+     "${WORK_DIR}/unpacked/*")
+list(SORT expected)
+list(SORT found)
+if(NOT found STREQUAL expected)
+  set(missing ${expected})
+  list(REMOVE_ITEM missing ${found})
+  set(extra ${found})
+  list(REMOVE_ITEM extra ${expected})
+  message(FATAL_ERROR "${name}.zip differs from ${LIST}\n  missing: ${missing}\n  extra: ${extra}")
+endif()
+
+set(dll "${WORK_DIR}/unpacked/${name}/bin/Numvale.dll")
+run("${OBJDUMP}" -h -t "${dll}")
+if(NOT output MATCHES "no symbols" OR output MATCHES "\\.debug_")
+  message(FATAL_ERROR "${name}/bin/Numvale.dll is not stripped:\n${output}")
+endif()
+if(WIDTH STREQUAL "win64")
+  set(pointer_size 8)
+else()
+  set(pointer_size 4)
+endif()
+run("${CMAKE_COMMAND}" -DLIBRARY=${dll} -DDEF=${SOURCE_DIR}/src/numvale.def -DTOOL=${OBJDUMP}
+    -DWINDOWS=1 -DPOINTER_SIZE=${pointer_size} -P ${SOURCE_DIR}/tests/abi/check_exports.cmake)
+list(LENGTH found count)
+message(STATUS "${name}.zip: the ${count} files of the list, the DLL stripped")
