@@ -7,8 +7,9 @@ LIBRARY is the path of libnumvale.so; without it, the environment variable
 NUMVALE_LIBRARY names it. The records are ctypes structures of 16 and 8
 bytes that Python owns; the library only reads and writes them.
 
-The exports are cdecl, so a 32-bit Windows Python would load Numvale.dll
-with the same ctypes.CDLL; only the Linux library is tested here.
+The exports are cdecl on 32-bit Windows (and x64 has one convention), so a
+Windows Python would load the Numvale.dll of its own width with the same
+ctypes.CDLL; only the Linux library is tested here.
 """
 
 import ctypes
