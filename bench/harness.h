@@ -6,9 +6,9 @@
 #ifndef NUMVALE_BENCH_HARNESS_H_
 #define NUMVALE_BENCH_HARNESS_H_
 
-// The x86-64 build has Google Benchmark, callgrind, the allocation counter
-// and every comparator; the 32-bit Windows build has none of these and
-// times the cases itself (TimeCases).
+// The x86-64 Linux build has Google Benchmark, callgrind, the allocation
+// counter and every comparator; the Windows builds have none of these and
+// time the cases themselves (TimeCases).
 #if defined(_WIN32)
 #define NUMVALE_BENCH_FULL 0
 #else

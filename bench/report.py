@@ -7,8 +7,9 @@ report.py RESULTS_DIR CALLS
   RESULTS_DIR/allocations.txt   numvale_bench --allocations: case, per call
   RESULTS_DIR/wine-times.txt    numvale_bench.exe --time under Wine: case,
                                 median ns (optional)
-writes RESULTS_DIR/tables.md, RESULTS_DIR/wine.md (with Wine figures),
-RESULTS_DIR/plot-decimal.dat, RESULTS_DIR/plot-integer.dat and
+  RESULTS_DIR/wine64-times.txt  the same for the x64 build (optional)
+writes RESULTS_DIR/tables.md, RESULTS_DIR/wine.md and wine64.md (with Wine
+figures), RESULTS_DIR/plot-decimal.dat, RESULTS_DIR/plot-integer.dat and
 RESULTS_DIR/summary.txt.
 """
 import collections
@@ -106,6 +107,7 @@ def main():
     counts = load_counts(os.path.join(folder, "callgrind"), calls)
     allocations = load_pairs(os.path.join(folder, "allocations.txt"))
     wine = load_pairs(os.path.join(folder, "wine-times.txt"))
+    wine64 = load_pairs(os.path.join(folder, "wine64-times.txt"))
 
     # export -> operands -> implementation
     cases = collections.OrderedDict((e, collections.OrderedDict())
@@ -184,8 +186,13 @@ def main():
         f.write("Cells: median ns per call / instructions per call.\n\n")
         f.write("\n".join(out))
     if wine:
-        table, lines = wine_table(cases, wine, times)
+        table, lines = wine_table(cases, wine, times, "Wine")
         with open(os.path.join(folder, "wine.md"), "w") as f:
+            f.write(table)
+        summary += lines
+    if wine64:
+        table, lines = wine_table(cases, wine64, times, "Wine x64", wine)
+        with open(os.path.join(folder, "wine64.md"), "w") as f:
             f.write(table)
         summary += lines
     with open(os.path.join(folder, "summary.txt"), "w") as f:
@@ -233,14 +240,17 @@ def allocation_table(cases, allocations):
     return out
 
 
-def wine_table(cases, wine, native):
-    """The 32-bit Windows build under Wine: median ns per call of each
-    implementation it has, beside the x86-64 figure of numvale."""
+def wine_table(cases, wine, native, label, i686=None):
+    """A Windows build under Wine: median ns per call of each implementation
+    it has, beside the x86-64 Linux figure of numvale (and, for the x64
+    build, the 32-bit DLL's)."""
     columns = ["numvale", "baseline", "decnumber", "boost", "limbs", "null"]
     present = [i for i in columns if any(n.endswith("/" + i) for n in wine)]
     header = (["export", "operands"] + [LABELS[i] for i in present] +
-              ["numvale ÷ baseline build", "numvale ÷ decNumber calls",
-               "numvale ÷ Boost", "numvale on x86-64"])
+              (["numvale ÷ baseline build"] if "baseline" in present else []) +
+              ["numvale ÷ decNumber calls", "numvale ÷ Boost",
+               "numvale on x86-64"] +
+              (["numvale, 32-bit DLL"] if i686 else []))
     out = ["Cells: median ns per call.\n",
            "| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
     summary = []
@@ -256,10 +266,14 @@ def wine_table(cases, wine, native):
             row = [export, operands]
             row += ["%.1f" % t(i) if t(i) is not None else "–" for i in present]
             x86 = native.get("%s/%s/numvale" % (export, operands))
-            row += [ratio(t("numvale"), t("baseline"), 3),
-                    ratio(t("numvale"), t("decnumber"), 3),
+            if "baseline" in present:
+                row.append(ratio(t("numvale"), t("baseline"), 3))
+            row += [ratio(t("numvale"), t("decnumber"), 3),
                     ratio(t("numvale"), t("boost")),
                     "%.1f" % x86 if x86 is not None else "–"]
+            if i686:
+                other = i686.get("%s/%s/numvale" % (export, operands))
+                row.append("%.1f" % other if other is not None else "–")
             out.append("| " + " | ".join(row) + " |")
             for base in ("baseline", "decnumber", "boost"):
                 if t(base):
@@ -267,15 +281,15 @@ def wine_table(cases, wine, native):
             if t("baseline"):
                 against_baseline.append(t("numvale") / t("baseline"))
         for base, value in worst.items():
-            summary.append("%-24s Wine, worst numvale/%s: ns %.3f" % (
-                export, base, value))
+            summary.append("%-24s %s, worst numvale/%s: ns %.3f" % (
+                export, label, base, value))
         if against_baseline:
             baseline_means.append(geomean(against_baseline))
-            summary.append("%-24s Wine, numvale/baseline: geometric mean %.3f" %
-                           (export, baseline_means[-1]))
+            summary.append("%-24s %s, numvale/baseline: geometric mean %.3f" %
+                           (export, label, baseline_means[-1]))
     if baseline_means:
-        summary.append("all exports, Wine, numvale/baseline: geometric mean %.3f"
-                       % geomean(baseline_means))
+        summary.append("all exports, %s, numvale/baseline: geometric mean %.3f"
+                       % (label, geomean(baseline_means)))
     return "\n".join(out) + "\n", summary
 
 

@@ -19,7 +19,8 @@ constexpr int kRounds = 8;
 
 std::string Digits(std::mt19937_64& random, int count) {
   std::string digits;
-  for (int i = 0; i < count; ++i) digits += static_cast<char>('0' + random() % 10);
+  for (int i = 0; i < count; ++i)
+    digits += static_cast<char>('0' + random() % 10);
   if (digits[0] == '0') digits[0] = '1';
   return digits;
 }
@@ -29,7 +30,8 @@ std::string DecimalText(std::mt19937_64& random, int kind) {
   std::string sign = random() % 8 == 0 ? "-" : "";
   switch (kind) {
     case 0: {
-      const std::string units = Digits(random, 1 + static_cast<int>(random() % 13));
+      const std::string units =
+          Digits(random, 1 + static_cast<int>(random() % 13));
       return sign + units + "." + Digits(random, 2);
     }
     case 1:
@@ -40,9 +42,17 @@ std::string DecimalText(std::mt19937_64& random, int kind) {
              std::to_string(static_cast<int>(random() % 9) - 37);
     default: {
       static const char* const kSpecials[] = {
-          "0", "-0E-6176", "Infinity", "-Infinity", "NaN", "sNaN123",
-          "NaN987654321", "1E-6176", "9.999999999999999999999999999999999E+6144",
-          "12.5", "-0.0001"};
+          "0",
+          "-0E-6176",
+          "Infinity",
+          "-Infinity",
+          "NaN",
+          "sNaN123",
+          "NaN987654321",
+          "1E-6176",
+          "9.999999999999999999999999999999999E+6144",
+          "12.5",
+          "-0.0001"};
       return kSpecials[random() % (sizeof kSpecials / sizeof kSpecials[0])];
     }
   }
@@ -85,18 +95,23 @@ int main() {
         Decfloat34Add(&sum, &other_records[i]);
         Decfloat34Div(&quotient, &other_records[i]);
         sink += sum.bytes[15] + quotient.bytes[15];
-        sink += static_cast<uint32_t>(Decfloat34Compare(&records[i], &other_records[i]));
+        sink += static_cast<uint32_t>(
+            Decfloat34Compare(&records[i], &other_records[i]));
         char buffer[NUMVALE_DECIMAL_TEXT_SIZE];
         std::memcpy(buffer, others[i].c_str(), others[i].size() + 1);
-        sink += static_cast<unsigned char>(DecimalAdd(texts[i].c_str(), buffer)[0]);
-        sink += static_cast<uint32_t>(DecimalCompare(texts[i].c_str(), others[i].c_str()));
+        sink +=
+            static_cast<unsigned char>(DecimalAdd(texts[i].c_str(), buffer)[0]);
+        sink += static_cast<uint32_t>(
+            DecimalCompare(texts[i].c_str(), others[i].c_str()));
         Decfloat16 narrow, other_narrow;
         std::memcpy(narrow.bytes, records[i].bytes, sizeof narrow.bytes);
-        std::memcpy(other_narrow.bytes, other_records[i].bytes, sizeof other_narrow.bytes);
+        std::memcpy(other_narrow.bytes, other_records[i].bytes,
+                    sizeof other_narrow.bytes);
         Decfloat34 wide;
         sink += static_cast<uint32_t>(Decfloat16ToDecfloat34(&wide, &narrow));
         sink += static_cast<uint32_t>(Decimal64Compare(&narrow, &other_narrow));
-        sink += Decfloat34FromUInt32(&record, static_cast<uint32_t>(random()))->bytes[0];
+        sink += Decfloat34FromUInt32(&record, static_cast<uint32_t>(random()))
+                    ->bytes[0];
         sink += Decfloat34Zero(&record)->bytes[15];
       }
     }
@@ -116,11 +131,13 @@ int main() {
     for (int round = 0; round < kRounds * 4; ++round) {
       for (int i = 0; i < kOperands; ++i) {
         Int128 value, sum = others[i], quotient = values[i], remainder;
-        sink += static_cast<uint32_t>(Int128FromString(&value, texts[i].c_str()));
+        sink +=
+            static_cast<uint32_t>(Int128FromString(&value, texts[i].c_str()));
         char text[NUMVALE_INT128_TEXT_MAX + 1];
         sink += static_cast<uint32_t>(Int128ToString(&values[i], text));
         sink += static_cast<uint32_t>(Int128Add(&values[i], &sum));
-        sink += static_cast<uint32_t>(Int128Div(&quotient, &others[i], &remainder));
+        sink +=
+            static_cast<uint32_t>(Int128Div(&quotient, &others[i], &remainder));
         sink += static_cast<uint32_t>(Int128Compare(&values[i], &others[i]));
       }
     }

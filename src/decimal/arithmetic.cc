@@ -12,8 +12,8 @@ using numvale::decimal::StoreDecimal128;
 
 namespace {
 
-using Operation = decNumber* (*)(decNumber*, const decNumber*,
-                                 const decNumber*, decContext*);
+using Operation = decNumber* (*)(decNumber*, const decNumber*, const decNumber*,
+                                 decContext*);
 
 // Decodes both records before the caller writes either.
 void DecodeOperands(const Decfloat34* a, const Decfloat34* b, decNumber* left,
@@ -56,8 +56,8 @@ void FromNineDigitUnits(const NineDigitNumber& wide, decNumber* number) {
   number->exponent = wide.exponent;
   number->bits = wide.bits;
   for (int i = 0; i < kThreeDigitUnits; ++i) {
-    number->lsu[i] =
-        static_cast<decNumberUnit>(wide.units[i / 3] / kUnitScale[i % 3] % 1000);
+    number->lsu[i] = static_cast<decNumberUnit>(wide.units[i / 3] /
+                                                kUnitScale[i % 3] % 1000);
   }
 }
 

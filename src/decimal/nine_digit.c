@@ -20,7 +20,8 @@ static void Store(NineDigitNumber* to, const decNumber* number) {
   to->digits = number->digits;
   to->exponent = number->exponent;
   to->bits = number->bits;
-  for (int i = 0; i < DECNUMUNITS; ++i) to->units[i] = i < used ? number->lsu[i] : 0;
+  for (int i = 0; i < DECNUMUNITS; ++i)
+    to->units[i] = i < used ? number->lsu[i] : 0;
 }
 
 void NineDigitDivide(NineDigitNumber* quotient, const NineDigitNumber* dividend,

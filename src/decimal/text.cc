@@ -48,8 +48,7 @@ void WriteEngineering(const decNumber* number, char* text) {
     out += 3;
     // A zero payload is not written; any other is written as an integer.
     // (decNumberIsZero is false for every NaN.)
-    if (number->exponent != 0 ||
-        (number->digits == 1 && number->lsu[0] == 0)) {
+    if (number->exponent != 0 || (number->digits == 1 && number->lsu[0] == 0)) {
       *out = '\0';
       return;
     }
@@ -58,7 +57,8 @@ void WriteEngineering(const decNumber* number, char* text) {
   const int32_t count = number->digits;
   uint8_t digits[DECNUMDIGITS];
   decNumberGetBCD(number, digits);
-  for (int32_t i = 0; i < count; ++i) digits[i] = static_cast<uint8_t>(digits[i] + '0');
+  for (int32_t i = 0; i < count; ++i)
+    digits[i] = static_cast<uint8_t>(digits[i] + '0');
 
   const int32_t exponent = number->exponent;
   int32_t before_point = count + exponent;  // digits before the full stop
@@ -102,8 +102,8 @@ void WriteEngineering(const decNumber* number, char* text) {
   if (shown_exponent != 0) {
     *out++ = 'E';
     *out++ = shown_exponent < 0 ? '-' : '+';
-    uint32_t magnitude = static_cast<uint32_t>(shown_exponent < 0 ? -shown_exponent
-                                                                  : shown_exponent);
+    uint32_t magnitude = static_cast<uint32_t>(
+        shown_exponent < 0 ? -shown_exponent : shown_exponent);
     char reversed[10];
     int length = 0;
     do {

@@ -90,10 +90,18 @@ class TextSource {
     const std::string digits = kind < 12 ? "0" : Digits(count);
     int exponent;
     switch (Below(4)) {
-      case 0: exponent = -6176 + static_cast<int>(Below(80)); break;  // subnormal
-      case 1: exponent = 6111 - static_cast<int>(Below(80)); break;   // largest
-      case 2: exponent = static_cast<int>(Below(61)) - 45; break;     // near 0
-      default: exponent = static_cast<int>(Below(12288)) - 6176; break;
+      case 0:
+        exponent = -6176 + static_cast<int>(Below(80));
+        break;  // subnormal
+      case 1:
+        exponent = 6111 - static_cast<int>(Below(80));
+        break;  // largest
+      case 2:
+        exponent = static_cast<int>(Below(61)) - 45;
+        break;  // near 0
+      default:
+        exponent = static_cast<int>(Below(12288)) - 6176;
+        break;
     }
     return text + digits + "E" + std::to_string(exponent);
   }
@@ -121,10 +129,14 @@ class TextSource {
 // a record holds), or the left operand negated (a zero with its exponent).
 std::string RightOperand(TextSource& source, const std::string& left) {
   switch (source.Below(4)) {
-    case 0: return "0E+6144";
-    case 1: return "-0E+6144";
-    case 2: return left[0] == '-' ? left.substr(1) : "-" + left;
-    default: return source.Next();
+    case 0:
+      return "0E+6144";
+    case 1:
+      return "-0E+6144";
+    case 2:
+      return left[0] == '-' ? left.substr(1) : "-" + left;
+    default:
+      return source.Next();
   }
 }
 
@@ -149,16 +161,53 @@ TEST(DecimalAddPrinting, AgreesWithDecNumberOnRandomSums) {
 // multiple of three with and without padding, zeros with every exponent
 // remainder, the extremes, specials, and the buffer holding both operands.
 TEST(DecimalAddPrinting, AgreesWithDecNumberOnEdges) {
-  const char* const kLeft[] = {
-      "0", "-0", "0E-1", "0E-2", "0E-3", "0E-6", "0E-7", "0E-8", "0E+1",
-      "0E+2", "0E+3", "-0E+4", "0E-6176", "0E+6111", "-0E-6175", "1", "10",
-      "1E+1", "1E+2", "1E+3", "12E+3", "123E+3", "1234E+3", "0.000001",
-      "0.0000001", "1E-7", "12E-8", "123E-9", "1.5E-7", "-999999999E-20",
-      "9999999999999999999999999999999999E+6111", "1E-6176", "12E-6176",
-      "1234567890123456789012345678901234E-6176", "1E-6143", "Infinity",
-      "-Infinity", "NaN", "-NaN", "NaN0", "NaN00012", "sNaN",
-      "-sNaN999999999999999999999999999999999", "1E+6144",
-      "-123.456", "0.1", "1234567890123456789012345678901234"};
+  const char* const kLeft[] = {"0",
+                               "-0",
+                               "0E-1",
+                               "0E-2",
+                               "0E-3",
+                               "0E-6",
+                               "0E-7",
+                               "0E-8",
+                               "0E+1",
+                               "0E+2",
+                               "0E+3",
+                               "-0E+4",
+                               "0E-6176",
+                               "0E+6111",
+                               "-0E-6175",
+                               "1",
+                               "10",
+                               "1E+1",
+                               "1E+2",
+                               "1E+3",
+                               "12E+3",
+                               "123E+3",
+                               "1234E+3",
+                               "0.000001",
+                               "0.0000001",
+                               "1E-7",
+                               "12E-8",
+                               "123E-9",
+                               "1.5E-7",
+                               "-999999999E-20",
+                               "9999999999999999999999999999999999E+6111",
+                               "1E-6176",
+                               "12E-6176",
+                               "1234567890123456789012345678901234E-6176",
+                               "1E-6143",
+                               "Infinity",
+                               "-Infinity",
+                               "NaN",
+                               "-NaN",
+                               "NaN0",
+                               "NaN00012",
+                               "sNaN",
+                               "-sNaN999999999999999999999999999999999",
+                               "1E+6144",
+                               "-123.456",
+                               "0.1",
+                               "1234567890123456789012345678901234"};
   for (const char* left : kLeft) {
     for (const char* right : {"0E+6144", "-0E+6144", "0", "1E-6176", "1E+5"}) {
       EXPECT_EQ(TextAdd(left, right), OracleTextAdd(left, right))
