@@ -56,20 +56,16 @@ else()
   set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME ${_development})
   set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
   set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
-  set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
-      "exact decimal and signed 128-bit integer arithmetic, shared library\n"
-      "Numvale lends a host program IEEE 754 decimal128 and decimal64\n"
-      "arithmetic, computed by decNumber, and signed 128-bit integer\n"
-      "arithmetic, through sixteen C functions over caller-owned records.")
-  set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
-      "exact decimal and signed 128-bit integer arithmetic, development files\n"
-      "Numvale lends a host program IEEE 754 decimal128 and decimal64\n"
-      "arithmetic, computed by decNumber, and signed 128-bit integer\n"
-      "arithmetic, through sixteen C functions over caller-owned records.\n"
-      "This package has the C and C++ headers, the CMake package and the\n"
-      "pkg-config file.")
-  string(REPLACE ";" "" CPACK_COMPONENT_RUNTIME_DESCRIPTION "${CPACK_COMPONENT_RUNTIME_DESCRIPTION}")
-  string(REPLACE ";" "" CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "${CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION}")
+  # CPack puts CPACK_PACKAGE_DESCRIPTION_SUMMARY first, as the synopsis of
+  # both packages.
+  set(_about "Numvale lends a host program IEEE 754 decimal128 and decimal64\n"
+             "arithmetic, computed by decNumber, and signed 128-bit integer\n"
+             "arithmetic, through sixteen C functions over caller-owned records.\n")
+  string(CONCAT CPACK_COMPONENT_RUNTIME_DESCRIPTION ${_about}
+         "This package has the shared library.")
+  string(CONCAT CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION ${_about}
+         "This package has the C and C++ headers, the CMake package and the\n"
+         "pkg-config file.")
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
