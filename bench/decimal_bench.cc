@@ -20,7 +20,6 @@
 namespace numvale::bench {
 namespace {
 
-
 // A decimal text in a buffer that can take any result, as DecimalAdd needs,
 // and every operand text of the sets (up to 43 characters: a sign, "0." and
 // 40 places, which leave no room for the NUL in 43 bytes).

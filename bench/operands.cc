@@ -62,14 +62,22 @@ std::string Special(Draw& draw, int64_t digits, int64_t emin_q,
                     int64_t emax_q) {
   const bool negative = draw.OneIn(2);
   switch (draw.Between(0, 7)) {
-    case 0: return Text(negative, "0", draw.Between(emin_q, emax_q));
-    case 1: return negative ? "-Infinity" : "Infinity";
-    case 2: return "NaN";
-    case 3: return std::string(negative ? "-sNaN" : "sNaN") + draw.Digits(3);
-    case 4: return "NaN" + draw.Digits(draw.Between(1, digits - 1));
-    case 5: return Wide(draw, draw.Between(1, digits - 1), emin_q, emin_q);
-    case 6: return Money(draw);
-    default: return Wide(draw, digits, emin_q, emax_q);
+    case 0:
+      return Text(negative, "0", draw.Between(emin_q, emax_q));
+    case 1:
+      return negative ? "-Infinity" : "Infinity";
+    case 2:
+      return "NaN";
+    case 3:
+      return std::string(negative ? "-sNaN" : "sNaN") + draw.Digits(3);
+    case 4:
+      return "NaN" + draw.Digits(draw.Between(1, digits - 1));
+    case 5:
+      return Wide(draw, draw.Between(1, digits - 1), emin_q, emin_q);
+    case 6:
+      return Money(draw);
+    default:
+      return Wide(draw, digits, emin_q, emax_q);
   }
 }
 
@@ -150,7 +158,8 @@ std::vector<UInt32Set> UInt32Sets() {
   Draw draw(8);
   for (size_t i = 0; i < kSetSize; ++i) {
     sets[0].values.push_back(static_cast<uint32_t>(draw.Between(0, 999999)));
-    sets[1].values.push_back(static_cast<uint32_t>(draw.Between(0, UINT32_MAX)));
+    sets[1].values.push_back(
+        static_cast<uint32_t>(draw.Between(0, UINT32_MAX)));
   }
   return sets;
 }

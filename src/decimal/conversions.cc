@@ -22,7 +22,7 @@ Decfloat34* NUMVALE_CALL Decfloat34Zero(Decfloat34* result) {
 }
 
 Decfloat34* NUMVALE_CALL Decfloat34FromUInt32(Decfloat34* result,
-                                            uint32_t value) {
+                                              uint32_t value) {
   decContext context = Decimal128Context();
   decNumber number;
   decNumberFromUInt32(&number, value);

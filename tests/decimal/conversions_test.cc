@@ -182,15 +182,29 @@ int DecodeDeclet(unsigned d) {
     d2 = hi, d1 = mid, d0 = lo;
   } else {
     switch ((d >> 1) & 3u) {
-      case 0: d2 = hi, d1 = mid, d0 = 8 + bit(0); break;
-      case 1: d2 = hi, d1 = 8 + bit(4), d0 = ((d >> 5) & 3u) * 2 + bit(0); break;
-      case 2: d2 = 8 + bit(7), d1 = mid, d0 = b9b8 * 2 + bit(0); break;
+      case 0:
+        d2 = hi, d1 = mid, d0 = 8 + bit(0);
+        break;
+      case 1:
+        d2 = hi, d1 = 8 + bit(4), d0 = ((d >> 5) & 3u) * 2 + bit(0);
+        break;
+      case 2:
+        d2 = 8 + bit(7), d1 = mid, d0 = b9b8 * 2 + bit(0);
+        break;
       default:
         switch ((d >> 5) & 3u) {
-          case 0: d2 = 8 + bit(7), d1 = 8 + bit(4), d0 = b9b8 * 2 + bit(0); break;
-          case 1: d2 = 8 + bit(7), d1 = b9b8 * 2 + bit(4), d0 = 8 + bit(0); break;
-          case 2: d2 = hi, d1 = 8 + bit(4), d0 = 8 + bit(0); break;
-          default: d2 = 8 + bit(7), d1 = 8 + bit(4), d0 = 8 + bit(0); break;
+          case 0:
+            d2 = 8 + bit(7), d1 = 8 + bit(4), d0 = b9b8 * 2 + bit(0);
+            break;
+          case 1:
+            d2 = 8 + bit(7), d1 = b9b8 * 2 + bit(4), d0 = 8 + bit(0);
+            break;
+          case 2:
+            d2 = hi, d1 = 8 + bit(4), d0 = 8 + bit(0);
+            break;
+          default:
+            d2 = 8 + bit(7), d1 = 8 + bit(4), d0 = 8 + bit(0);
+            break;
         }
     }
   }
@@ -227,7 +241,7 @@ TEST(Decfloat16ToDecfloat34, CarriesValuesOverExactly) {
       {0x0000000000000000, "0E-398"},                  // ... and exponent
       {0x43FC000000000000, "0E+369"},
       {0xF800000000000000, "-Infinity"},
-      {0xFE000000000000A3, "-sNaN123"},  // stays signalling
+      {0xFE000000000000A3, "-sNaN123"},            // stays signalling
       {0x7C00FF3FCFF3FCFF, "NaN999999999999999"},  // longest payload
   };
   for (const auto& c : cases) {
@@ -243,12 +257,14 @@ TEST(Decfloat16ToDecfloat34, DropsBitsWithoutMeaningForSpecials) {
   // An infinity with every other bit set, and NaNs with junk in the
   // exponent continuation below the signalling bit.
   const uint64_t junk_exponent = uint64_t{0x7F} << 50;
-  EXPECT_EQ(Hex(Dec("Infinity")), Hex(Widen(Decfloat16Bits(0x7BFFFFFFFFFFFFFF))));
-  EXPECT_EQ(Hex(Dec("NaN123")),
-            Hex(Widen(Decfloat16Bits(0x7C00000000000000 | junk_exponent | 0xA3))));
-  EXPECT_EQ(Hex(Dec("-sNaN123")),
-            Hex(Widen(Decfloat16Bits(0xFE00000000000000 | junk_exponent |
-                                     0xA3))));
+  EXPECT_EQ(Hex(Dec("Infinity")),
+            Hex(Widen(Decfloat16Bits(0x7BFFFFFFFFFFFFFF))));
+  EXPECT_EQ(
+      Hex(Dec("NaN123")),
+      Hex(Widen(Decfloat16Bits(0x7C00000000000000 | junk_exponent | 0xA3))));
+  EXPECT_EQ(
+      Hex(Dec("-sNaN123")),
+      Hex(Widen(Decfloat16Bits(0xFE00000000000000 | junk_exponent | 0xA3))));
 }
 
 TEST(Decfloat16ToDecfloat34, OneBufferForBothRecords) {

@@ -21,9 +21,9 @@ TEST(DecimalFrame, NoConditionSurvivesACall) {
 
 // Texts of every shape the reader handles, from a fixed seed.
 std::string RandomText(std::mt19937& random) {
-  static const char* const kSpecials[] = {"Inf", "-Infinity", "NaN", "sNaN",
-                                          "-NaN77", "sNaN1234", "", "+", "e5",
-                                          "NaN1e1", "1..2", "--1"};
+  static const char* const kSpecials[] = {"Inf",    "-Infinity", "NaN",  "sNaN",
+                                          "-NaN77", "sNaN1234",  "",     "+",
+                                          "e5",     "NaN1e1",    "1..2", "--1"};
   std::uniform_int_distribution<int> pick(0, 99);
   if (pick(random) < 10) {
     return kSpecials[static_cast<size_t>(pick(random)) % std::size(kSpecials)];
@@ -62,10 +62,13 @@ extern "C" void CountFloatingPointSignal(int) { g_floating_point_signals = 1; }
 
 TEST(DecimalFrame, NoExportRaisesSigfpe) {
   auto* previous = std::signal(SIGFPE, CountFloatingPointSignal);
-  const char* const texts[] = {"0",   "-0",      "1",     "sNaN5", "NaN",
-                               "Inf", "-Inf",    "abc",   "1E+6144",
-                               "9.999999999999999999999999999999999E+6144",
-                               "1E-6176", "3"};
+  const char* const texts[] = {
+      "0",       "-0",
+      "1",       "sNaN5",
+      "NaN",     "Inf",
+      "-Inf",    "abc",
+      "1E+6144", "9.999999999999999999999999999999999E+6144",
+      "1E-6176", "3"};
   for (const char* x : texts) {
     Decfloat34 record;
     Decfloat34FromString(&record, x);

@@ -35,8 +35,8 @@ void ExpectDirectReading(const std::string& text) {
 
 void ExpectDirectOperations(const std::string& left, const std::string& right) {
   // DecimalAdd's buffer holds the right text and then the sum.
-  std::vector<char> buffer(std::max<size_t>(NUMVALE_DECIMAL_TEXT_SIZE,
-                                            right.size() + 1));
+  std::vector<char> buffer(
+      std::max<size_t>(NUMVALE_DECIMAL_TEXT_SIZE, right.size() + 1));
   std::copy(right.begin(), right.end(), buffer.begin());
   DecimalAdd(left.c_str(), buffer.data());
   EXPECT_EQ(DirectSum(left, right), buffer.data()) << left << " + " << right;
@@ -60,23 +60,23 @@ std::vector<LongCase> AdversarialCases() {
   return {
       // Ties and near-ties decided by a digit far from the 35th.
       {"tie, even digit stays", k34Digits + "5" + Zeros(100)},
-      {"tie, odd digit goes up", "1234567890123456789012345678901235" + std::string("5") +
-                                     Zeros(100)},
+      {"tie, odd digit goes up",
+       "1234567890123456789012345678901235" + std::string("5") + Zeros(100)},
       {"just above the tie", k34Digits + "5" + Zeros(100) + "1"},
       {"just below the tie", k34Digits + "4" + std::string(100, '9')},
       {"negative tie", "-" + k34Digits + "5" + Zeros(100) + "E-20"},
-      {"tie across the point", "123456789012345678901234567890.12345" +
-                                   Zeros(80) + "E+3"},
+      {"tie across the point",
+       "123456789012345678901234567890.12345" + Zeros(80) + "E+3"},
       {"rounding carries into the 34th digit",
        k34Nines + "5" + Zeros(60) + "1"},
-      {"rounding carries into overflow", k34Nines + "5" + Zeros(101) + "E+6009"},
-      {"largest finite kept", k34Nines + "4" + std::string(101, '9') +
-                                  "E+6009"},
+      {"rounding carries into overflow",
+       k34Nines + "5" + Zeros(101) + "E+6009"},
+      {"largest finite kept",
+       k34Nines + "4" + std::string(101, '9') + "E+6009"},
       {"subnormal tie, odd goes up", "15" + Zeros(100) + "E-6277"},
       {"subnormal tie, even stays", "25" + Zeros(100) + "E-6277"},
       {"subnormal above the tie", "25" + Zeros(100) + "1E-6278"},
-      {"subnormal just below the tie",
-       "14" + std::string(100, '9') + "E-6277"},
+      {"subnormal just below the tie", "14" + std::string(100, '9') + "E-6277"},
       {"rounds up to the smallest normal",
        k34Nines + "5" + Zeros(40) + "E-6218"},
       {"underflows to zero", "4" + std::string(100, '9') + "E-6277"},
@@ -97,10 +97,10 @@ std::vector<LongCase> AdversarialCases() {
       {"zero above the largest exponent", "-0." + Zeros(100) + "E+6500"},
       // Long fractions.
       {"long fraction", "0." + Repeat("3141592653", 30)},
-      {"long fraction with an exponent", "-." + Repeat("2718281828", 30) +
-                                             "E+5"},
-      {"long fraction below one ulp", "1." + Zeros(33) + "4" + Zeros(500) +
-                                          "1"},
+      {"long fraction with an exponent",
+       "-." + Repeat("2718281828", 30) + "E+5"},
+      {"long fraction below one ulp",
+       "1." + Zeros(33) + "4" + Zeros(500) + "1"},
       // NaN payloads.
       {"payload behind many zeros", "NaN" + Zeros(100) + "123"},
       {"no payload behind many zeros", "sNaN" + Zeros(1000)},
@@ -118,8 +118,8 @@ std::vector<LongCase> AdversarialCases() {
       {"zero with a huge negative exponent", "-0E-" + std::string(50, '9')},
       {"exponent at decNumber's limit", "0." + Zeros(60) + "1E+1999999999"},
       {"ten exponent digits from 2", "1E+" + Zeros(40) + "2147483647"},
-      {"long digits, huge exponent", k34Digits + k34Digits + "E+" +
-                                         std::string(30, '9')},
+      {"long digits, huge exponent",
+       k34Digits + k34Digits + "E+" + std::string(30, '9')},
       {"exponent that brings a long number back", "1" + Zeros(300) + "E-300"},
       // Syntax errors anywhere in a long text.
       {"letter at the end", k34Digits + k34Digits + "x"},
@@ -186,10 +186,14 @@ class RandomText {
   // A length, most often short, sometimes long.
   size_t Length() {
     switch (Below(4)) {
-      case 0: return 0;
-      case 1: return Below(5);
-      case 2: return Below(40);
-      default: return Below(200);
+      case 0:
+        return 0;
+      case 1:
+        return Below(5);
+      case 2:
+        return Below(40);
+      default:
+        return Below(200);
     }
   }
 
@@ -217,9 +221,12 @@ class RandomText {
 
   std::string Sign() {
     switch (Below(3)) {
-      case 0: return "";
-      case 1: return "+";
-      default: return "-";
+      case 0:
+        return "";
+      case 1:
+        return "+";
+      default:
+        return "-";
     }
   }
 
@@ -230,23 +237,32 @@ class RandomText {
     const int64_t adjustment = static_cast<int64_t>(coefficient_digits);
     int64_t value;
     switch (Below(6)) {
-      case 0: value = 6144 - adjustment + spread; break;
-      case 1: value = -6176 - adjustment + spread; break;
-      case 2: value = -6143 - adjustment + spread; break;
-      case 3: value = (Below(2) ? 1999999999 : -1999999999) - spread; break;
+      case 0:
+        value = 6144 - adjustment + spread;
+        break;
+      case 1:
+        value = -6176 - adjustment + spread;
+        break;
+      case 2:
+        value = -6143 - adjustment + spread;
+        break;
+      case 3:
+        value = (Below(2) ? 1999999999 : -1999999999) - spread;
+        break;
       case 4: {
         std::string digits = Zeros(Length()) + Digits(11 + Below(30));
         return text + Sign() + digits;
       }
-      default: value = spread; break;
+      default:
+        value = spread;
+        break;
     }
     if (value < 0) {
       text += "-";
     } else if (Below(2)) {
       text += "+";
     }
-    return text + Zeros(Length()) +
-           std::to_string(value < 0 ? -value : value);
+    return text + Zeros(Length()) + std::to_string(value < 0 ? -value : value);
   }
 
   std::string Number() {

@@ -28,12 +28,12 @@ Printed Print(const Decfloat34& record) {
 Decfloat34 Nan(bool negative, bool signalling, unsigned continuation,
                const char* payload) {
   Decfloat34 record = Dec(payload);
-  record.bytes[13] = static_cast<uint8_t>((record.bytes[13] & 0x3F) |
-                                          (continuation & 3) << 6);
+  record.bytes[13] =
+      static_cast<uint8_t>((record.bytes[13] & 0x3F) | (continuation & 3) << 6);
   record.bytes[14] = static_cast<uint8_t>(continuation >> 2);
-  record.bytes[15] = static_cast<uint8_t>((negative ? 0x80 : 0) | 0x7C |
-                                          (signalling ? 0x02 : 0) |
-                                          (continuation >> 10 & 1));
+  record.bytes[15] =
+      static_cast<uint8_t>((negative ? 0x80 : 0) | 0x7C |
+                           (signalling ? 0x02 : 0) | (continuation >> 10 & 1));
   return record;
 }
 

@@ -43,8 +43,8 @@ const TextAddCase kTextSums[] = {
     {"-1.234567890123456789012345678901234E-6143", "0",
      "-12.34567890123456789012345678901234E-6144"},
     {"-1E-6176", "0", "-10E-6177"},
-    {"1E-6177", "0", "0.00E-6174"},  // reads as zero, exponent -6176
-    {"1E+6145", "1", "Infinity"},  // reads as infinity
+    {"1E-6177", "0", "0.00E-6174"},      // reads as zero, exponent -6176
+    {"1E+6145", "1", "Infinity"},        // reads as infinity
     {"9E+6144", "9E+6144", "Infinity"},  // the sum overflows
     {"1E+6145", "-1E+6145", "NaN"},
     {"Inf", "-1", "Infinity"},
@@ -110,8 +110,8 @@ const TextCompareCase kTextOrders[] = {
     {"-0", "0", 0},
     {"1.0000000000000000000000000000000001", "1", 0},  // 35 digits, rounded
     {"1.000000000000000000000000000000001", "1", 1},   // 34 digits, exact
-    {"1E-6177", "0", 0},         // reads as zero
-    {"1E+6145", "1E+7000", 0},   // both read as infinity
+    {"1E-6177", "0", 0},                               // reads as zero
+    {"1E+6145", "1E+7000", 0},                         // both read as infinity
     {"-Infinity", "-1E+6144", -1},
     {"Inf", "inf", 0},
     {"NaN", "1", 0},
@@ -138,7 +138,7 @@ struct Decimal64CompareCase {
   const char* rule;
 };
 
-constexpr uint64_t kOne = 0x2238000000000001;         // 1
+constexpr uint64_t kOne = 0x2238000000000001;           // 1
 constexpr uint64_t kOnePointZero = 0x2234000000000010;  // 1.0
 constexpr uint64_t kTwo = 0x2238000000000002;
 constexpr uint64_t kMostNegative = 0xF7FCFF3FCFF3FCFF;  // -9.99..9E+384

@@ -29,8 +29,7 @@ int main() {
   std::map<std::string, Tally> tallies;
   for (std::string line; std::getline(std::cin, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    const numvale::test::Verdict verdict =
-        numvale::test::CheckCase(line);
+    const numvale::test::Verdict verdict = numvale::test::CheckCase(line);
     Tally& tally = tallies[verdict.export_name];
     ++tally.cases;
     if (verdict.agrees) continue;

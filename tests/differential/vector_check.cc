@@ -77,8 +77,7 @@ std::string CheckFromString(const Fields& f) {
 std::string CheckToString(const Fields& f) {
   Decfloat34 value;
   std::string expected;
-  if (f.size() != 3 || !FromImage(f[1], &value) ||
-      !ReadText(f[2], &expected)) {
+  if (f.size() != 3 || !FromImage(f[1], &value) || !ReadText(f[2], &expected)) {
     return "malformed case";
   }
   char text[NUMVALE_DECIMAL_TEXT_SIZE];
@@ -183,8 +182,7 @@ std::string CheckIntFromString(const Fields& f) {
 std::string CheckIntToString(const Fields& f) {
   Int128 value;
   std::string expected;
-  if (f.size() != 3 || !FromImage(f[1], &value) ||
-      !ReadText(f[2], &expected)) {
+  if (f.size() != 3 || !FromImage(f[1], &value) || !ReadText(f[2], &expected)) {
     return "malformed case";
   }
   char text[NUMVALE_INT128_TEXT_MAX + 8];

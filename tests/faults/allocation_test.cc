@@ -84,8 +84,9 @@ TEST_P(LongTextTest, TakesNoHeapMemory) {
 INSTANTIATE_TEST_SUITE_P(
     Exports, LongTextTest,
     testing::Values(
-        TextCase{"FromString100Digits",
-                 [](int r, HeapUse* u) { return FromString(kDigits100, r, u); }},
+        TextCase{
+            "FromString100Digits",
+            [](int r, HeapUse* u) { return FromString(kDigits100, r, u); }},
         TextCase{
             "FromStringLongFraction",
             [](int r, HeapUse* u) { return FromString(kLongFraction, r, u); }},

@@ -9,7 +9,7 @@
 
 #include "numvale.h"
 
-namespace numvale::testcases {
+namespace numvale::test {
 
 // The canonical decimal64 record of the value that `text` (decimal text as
 // the testcases write it) denotes, or nothing when the text is not valid or
@@ -18,6 +18,6 @@ namespace numvale::testcases {
 // coefficient's trailing zeros where that keeps the value.
 std::optional<Decfloat16> EncodeDecimal64(const std::string& text);
 
-}  // namespace numvale::testcases
+}  // namespace numvale::test
 
 #endif  // NUMVALE_TESTS_TESTCASES_DECIMAL64_H_

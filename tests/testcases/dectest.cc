@@ -6,12 +6,13 @@
 
 #include "numvale.h"
 
-namespace numvale::testcases {
+namespace numvale::test {
 namespace {
 
 std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
+    return static_cast<char>(std::tolower(c));
+  });
   return text;
 }
 
@@ -41,7 +42,8 @@ std::vector<std::string> Tokens(const std::string& line) {
   std::vector<std::string> tokens;
   size_t i = 0;
   while (true) {
-    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i])))
+      ++i;
     if (i == line.size() || line.compare(i, 2, "--") == 0) return tokens;
     std::string token;
     if (line[i] == '\'' || line[i] == '"') {
@@ -58,7 +60,8 @@ std::vector<std::string> Tokens(const std::string& line) {
       }
       ++i;  // the closing quote
     } else {
-      while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) {
+      while (i < line.size() &&
+             !std::isspace(static_cast<unsigned char>(line[i]))) {
         token += line[i++];
       }
     }
@@ -111,4 +114,4 @@ bool IsHex(const std::string& token, size_t digits) {
                      [](unsigned char c) { return std::isxdigit(c) != 0; });
 }
 
-}  // namespace numvale::testcases
+}  // namespace numvale::test

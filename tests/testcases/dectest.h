@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace numvale::testcases {
+namespace numvale::test {
 
 // The directives in force; each file sets those it relies on.
 struct Context {
@@ -22,8 +22,8 @@ struct Context {
 };
 
 struct Case {
-  std::string line;       // as written, for messages
-  std::string operation;  // lower case
+  std::string line;                   // as written, for messages
+  std::string operation;              // lower case
   std::vector<std::string> operands;  // quotes removed
   std::string result;
   uint32_t conditions = 0;  // an OR of the NUMVALE_* status bits
@@ -51,12 +51,12 @@ Record FromDecTestHex(const std::string& token) {
   Record record{};
   const size_t n = sizeof record.bytes;
   for (size_t i = 0; i < n; ++i) {
-    record.bytes[n - 1 - i] =
-        static_cast<uint8_t>(std::stoul(token.substr(1 + 2 * i, 2), nullptr, 16));
+    record.bytes[n - 1 - i] = static_cast<uint8_t>(
+        std::stoul(token.substr(1 + 2 * i, 2), nullptr, 16));
   }
   return record;
 }
 
-}  // namespace numvale::testcases
+}  // namespace numvale::test
 
 #endif  // NUMVALE_TESTS_TESTCASES_DECTEST_H_

@@ -28,9 +28,7 @@
 
 namespace {
 
-using numvale::test::SameBytes;
-using numvale::test::ToText;
-using namespace numvale::testcases;
+using namespace numvale::test;
 
 // ---- What a case checks ---------------------------------------------------
 
@@ -72,7 +70,10 @@ const std::map<Skip, SkipInfo> kSkips = {
      {"decimal64 op",
       "decimal64 context, operation that only Decimal64Compare and widening "
       "perform on decimal64"}},
-    {Skip::kOtherFormat, {"format", "operand or result a record of another format (decimal32; decimal64 under the decimal128 context)"}},
+    {Skip::kOtherFormat,
+     {"format",
+      "operand or result a record of another format (decimal32; decimal64 "
+      "under the decimal128 context)"}},
     {Skip::kNullOperand, {"null", "operand `#`, a missing argument"}},
     {Skip::kUndefinedResult, {"undefined", "result `?`, left undefined"}},
     {Skip::kInexactOperand,
@@ -81,7 +82,8 @@ const std::map<Skip, SkipInfo> kSkips = {
       "outside the dq files clamped): the exports take records, the "
       "testcases' arithmetic takes any number"}},
     {Skip::kNotDecimal64,
-     {"to decimal64", "text rounded or clamped to decimal64: no export does it"}},
+     {"to decimal64",
+      "text rounded or clamped to decimal64: no export does it"}},
     {Skip::kEngineeringSignalling,
      {"toEng sNaN",
       "engineering form of a signalling NaN: DecimalAdd writes sums, never a "
@@ -112,7 +114,9 @@ std::optional<Skip> ContextMismatch(const Context& c, Format* format) {
   return std::nullopt;
 }
 
-bool HasCondition(const Case& c, uint32_t bit) { return (c.conditions & bit) != 0; }
+bool HasCondition(const Case& c, uint32_t bit) {
+  return (c.conditions & bit) != 0;
+}
 
 // A record whose operand is given in hex in the testcases, else nullopt.
 std::optional<Decfloat34> HexRecord34(const std::string& token) {
@@ -162,8 +166,8 @@ Decfloat34 Expected34(const std::string& token) {
 
 // Checks a decimal128 result by value (bit for bit) and, where the testcase
 // gives it as text, by its printed form.
-void ExpectRecord(Outcome& out, const Decfloat34& got, const std::string& expected,
-                  const char* export_name) {
+void ExpectRecord(Outcome& out, const Decfloat34& got,
+                  const std::string& expected, const char* export_name) {
   Expect(out, SameBytes(got, Expected34(expected)),
          std::string(export_name) + " record " + numvale::test::Hex(got));
   if (!IsHex(expected, 32)) {
@@ -185,7 +189,8 @@ bool IsSignallingText(const std::string& text) {
 
 // A zero written as decimal text (or given as a record, which is read).
 bool IsZeroText(const std::string& text) {
-  if (IsHex(text, 32)) return IsZeroText(ToText(FromDecTestHex<Decfloat34>(text)));
+  if (IsHex(text, 32))
+    return IsZeroText(ToText(FromDecTestHex<Decfloat34>(text)));
   if (IsNaNText(text)) return false;
   const std::string coefficient = text.substr(0, text.find_first_of("Ee"));
   return coefficient.find_first_of("123456789") == std::string::npos &&
@@ -208,7 +213,8 @@ Decfloat34 Widen(const Decfloat16& value) {
 // comes out quiet.
 std::string Engineering(const std::string& text) {
   char sum[NUMVALE_DECIMAL_TEXT_SIZE];
-  std::snprintf(sum, sizeof sum, "%s", IsNegativeZeroText(text) ? "-0E+6111" : "0E+6111");
+  std::snprintf(sum, sizeof sum, "%s",
+                IsNegativeZeroText(text) ? "-0E+6111" : "0E+6111");
   DecimalAdd(text.c_str(), sum);
   return sum;
 }
@@ -218,7 +224,8 @@ std::string Engineering(const std::string& text) {
 int ExpectedOrder(const std::string& result) {
   std::string text = result;
   if (IsHex(result, 32)) text = ToText(FromDecTestHex<Decfloat34>(result));
-  if (IsHex(result, 16)) text = ToText(Widen(FromDecTestHex<Decfloat16>(result)));
+  if (IsHex(result, 16))
+    text = ToText(Widen(FromDecTestHex<Decfloat16>(result)));
   return IsNaNText(text) ? 0 : std::stoi(text);
 }
 
@@ -267,7 +274,8 @@ Outcome RunDecimal128(const Case& c, bool decimal128_file) {
     } else {
       Decfloat34Div(&result, &*b);
     }
-    ExpectRecord(out, result, c.result, op == "add" ? "Decfloat34Add" : "Decfloat34Div");
+    ExpectRecord(out, result, c.result,
+                 op == "add" ? "Decfloat34Add" : "Decfloat34Div");
     if (op == "add" && texts) {
       // The right text is the destination too: its buffer holds 43 bytes
       // or the text, whichever is longer.
@@ -349,8 +357,9 @@ Outcome RunDecimal64(const Case& c) {
     // Widening is exact, so the widened records compare the same way.
     const Decfloat34 wide_a = Widen(*a), wide_b = Widen(*b);
     const int wide_got = Decfloat34Compare(&wide_a, &wide_b);
-    Expect(out, wide_got == expected,
-           "Decfloat34Compare of the widened records " + std::to_string(wide_got));
+    Expect(
+        out, wide_got == expected,
+        "Decfloat34Compare of the widened records " + std::to_string(wide_got));
     return out;
   }
   if (op != "apply" && op != "canonical") {
@@ -381,7 +390,8 @@ Outcome RunDecimal64(const Case& c) {
   // as decimal128. It also checks this runner's own encoder.
   Decfloat34 read;
   const uint32_t status = Decfloat34FromString(&read, x.c_str());
-  Expect(out, status == 0, "Decfloat34FromString returns " + StatusText(status));
+  Expect(out, status == 0,
+         "Decfloat34FromString returns " + StatusText(status));
   Expect(out, SameBytes(Widen(*expected), read),
          "widened " + numvale::test::Hex(Widen(*expected)) + ", text reads " +
              numvale::test::Hex(read));
@@ -398,8 +408,8 @@ Outcome Run(const Case& c, bool decimal128_file) {
     return out;
   }
   static const std::map<std::string, size_t> kOperandCounts = {
-      {"add", 2}, {"divide", 2}, {"compare", 2}, {"tosci", 1},
-      {"toeng", 1}, {"apply", 1}, {"canonical", 1}};
+      {"add", 2},   {"divide", 2}, {"compare", 2},  {"tosci", 1},
+      {"toeng", 1}, {"apply", 1},  {"canonical", 1}};
   const auto known = kOperandCounts.find(c.operation);
   if (known == kOperandCounts.end() || known->second != c.operands.size()) {
     out.skipped = Skip::kNoExport;
@@ -420,7 +430,8 @@ Outcome Run(const Case& c, bool decimal128_file) {
   }
   if (c.result == "?") out.skipped = Skip::kUndefinedResult;
   if (out.skipped) return out;
-  return format == Format::kDecimal128 ? RunDecimal128(c, decimal128_file) : RunDecimal64(c);
+  return format == Format::kDecimal128 ? RunDecimal128(c, decimal128_file)
+                                       : RunDecimal64(c);
 }
 
 // ---- The table --------------------------------------------------------------
@@ -491,7 +502,8 @@ bool UpdateOrCheck(const std::string& doc_path, const std::string& table,
   std::string doc = buffer.str();
   const size_t begin = doc.find(kBegin);
   const size_t end = doc.find(kEnd);
-  if (!in || begin == std::string::npos || end == std::string::npos || end < begin) {
+  if (!in || begin == std::string::npos || end == std::string::npos ||
+      end < begin) {
     std::printf("%s: no table markers found\n", doc_path.c_str());
     return false;
   }

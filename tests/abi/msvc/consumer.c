@@ -6,47 +6,46 @@
  * Exits with the number of checks that failed. */
 #include "numvale.h"
 
-typedef void *Handle;
+typedef void* Handle;
 __declspec(dllimport) Handle __stdcall GetStdHandle(unsigned long which);
-__declspec(dllimport) int __stdcall WriteFile(Handle file, const void *data,
+__declspec(dllimport) int __stdcall WriteFile(Handle file, const void* data,
                                               unsigned long size,
-                                              unsigned long *written,
-                                              void *overlapped);
+                                              unsigned long* written,
+                                              void* overlapped);
 __declspec(dllimport) void __stdcall ExitProcess(unsigned int code);
 
 static unsigned int failures;
 
-static unsigned long Length(const char *text) {
+static unsigned long Length(const char* text) {
   unsigned long n = 0;
   while (text[n] != '\0') ++n;
   return n;
 }
 
-static void Print(const char *text) {
+static void Print(const char* text) {
   unsigned long written;
   WriteFile(GetStdHandle((unsigned long)-11) /* STD_OUTPUT_HANDLE */, text,
             Length(text), &written, 0);
 }
 
-static int SameText(const char *a, const char *b) {
+static int SameText(const char* a, const char* b) {
   while (*a != '\0' && *a == *b) ++a, ++b;
   return *a == *b;
 }
 
 /* A record against its bytes written as hex pairs, byte 0 first. */
-static int SameBytes(const uint8_t *bytes, const char *hex) {
+static int SameBytes(const uint8_t* bytes, const char* hex) {
   int i;
   for (i = 0; hex[2 * i] != '\0'; ++i) {
     const char high = hex[2 * i], low = hex[2 * i + 1];
-    const int value =
-        ((high <= '9' ? high - '0' : high - 'A' + 10) << 4) |
-        (low <= '9' ? low - '0' : low - 'A' + 10);
+    const int value = ((high <= '9' ? high - '0' : high - 'A' + 10) << 4) |
+                      (low <= '9' ? low - '0' : low - 'A' + 10);
     if (bytes[i] != value) return 0;
   }
   return 1;
 }
 
-static void Check(int passed, const char *what) {
+static void Check(int passed, const char* what) {
   if (!passed) {
     ++failures;
     Print("FAIL: ");
@@ -55,7 +54,7 @@ static void Check(int passed, const char *what) {
   }
 }
 
-static const char *Text(const Decfloat34 *value, char *text) {
+static const char* Text(const Decfloat34* value, char* text) {
   Decfloat34ToString(value, text);
   return text;
 }
@@ -73,15 +72,18 @@ void __cdecl ConsumerStart(void) {
   /* Pointer results come back whole (64 bits on x64). Zero with exponent 0
    * has the combination field and exponent of 1: biased exponent 6176. */
   Check(Decfloat34Zero(&r) == &r, "Decfloat34Zero returns its argument");
-  Check(SameBytes(r.bytes, "00000000000000000000000000000822"), "zero's record");
-  Check(Decfloat34FromUInt32(&r, 1) == &r, "Decfloat34FromUInt32 returns its argument");
+  Check(SameBytes(r.bytes, "00000000000000000000000000000822"),
+        "zero's record");
+  Check(Decfloat34FromUInt32(&r, 1) == &r,
+        "Decfloat34FromUInt32 returns its argument");
   Check(SameBytes(r.bytes, "01000000000000000000000000000822"), "1's record");
   Decfloat34FromUInt32(&r, 4294967295u);
   Check(SameText(Text(&r, text), "4294967295"), "the whole 32-bit argument");
 
   /* 2.50: coefficient 250 (declet 0x150), biased exponent 6174 = 0x181E. */
   Check(Decfloat34FromString(&a, "2.50") == 0, "2.50 reads exactly");
-  Check(SameBytes(a.bytes, "50010000000000000000000000800722"), "2.50's record");
+  Check(SameBytes(a.bytes, "50010000000000000000000000800722"),
+        "2.50's record");
   Decfloat34FromString(&b, "1.5");
   Check(Decfloat34Compare(&a, &b) == 1, "2.50 > 1.5");
   Check(Decfloat34Add(&a, &b) == 0, "Decfloat34Add returns 0");
@@ -95,8 +97,9 @@ void __cdecl ConsumerStart(void) {
   Check(Decfloat34FromString(&a, "1E+6145") == 0xA20, "overflow's status word");
   Check(SameText(Text(&a, text), "Infinity"), "overflow gives Infinity");
 
-  Check(Decfloat16ToDecfloat34(&r, &one64) == 0 && SameText(Text(&r, text), "1"),
-        "decimal64 1 widens to 1");
+  Check(
+      Decfloat16ToDecfloat34(&r, &one64) == 0 && SameText(Text(&r, text), "1"),
+      "decimal64 1 widens to 1");
   Check(Decimal64Compare(&one64, &minus_7_5) == 1, "decimal64 1 > -7.5");
   Check(DecimalAdd("1E+4", sum) == sum, "DecimalAdd returns right");
   Check(SameText(sum, "20E+3"), "1E+4 + 1E+4 = 20E+3");
@@ -105,7 +108,8 @@ void __cdecl ConsumerStart(void) {
   /* The minimum: only the sign bit set. */
   Check(Int128FromString(&x, "-170141183460469231731687303715884105728") == 0,
         "the minimum reads");
-  Check(SameBytes(x.bytes, "00000000000000000000000000000080"), "the minimum's record");
+  Check(SameBytes(x.bytes, "00000000000000000000000000000080"),
+        "the minimum's record");
   length = Int128ToString(&x, digits);
   digits[length < 0 ? 0 : length] = '\0';
   Check(SameText(digits, "-170141183460469231731687303715884105728"),

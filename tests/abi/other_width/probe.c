@@ -8,7 +8,7 @@ int main(void) {
   HMODULE library = LoadLibraryA("Numvale.dll");
   DWORD error = GetLastError();
   printf("%u-bit process: Numvale.dll %s, error %lu\n",
-         (unsigned)(sizeof(void *) * 8), library ? "loaded" : "not loaded",
+         (unsigned)(sizeof(void*) * 8), library ? "loaded" : "not loaded",
          (unsigned long)error);
   return library == NULL && error == ERROR_BAD_EXE_FORMAT ? 0 : 1;
 }
