@@ -36,10 +36,20 @@ if(NUMVALE_PROFILE_STAGE STREQUAL "generate")
   # A profile accumulates over runs: each training starts from none. The
   # profile also records the alignment of the buffers that memcpy and its
   # kin see, so the run goes without address-space randomisation.
+  # Where the system refuses that (some containers do), the training runs
+  # as it is: the library still builds, but may differ between builds.
   find_program(NUMVALE_SETARCH setarch REQUIRED)
+  set(_no_randomisation "${NUMVALE_SETARCH}" "${CMAKE_HOST_SYSTEM_PROCESSOR}" -R)
+  execute_process(COMMAND ${_no_randomisation} true RESULT_VARIABLE _setarch_result
+                  OUTPUT_QUIET ERROR_QUIET)
+  if(NOT _setarch_result EQUAL 0)
+    message(WARNING "setarch -R is refused here: the profile training runs with "
+                    "address-space randomisation, so two builds may differ")
+    set(_no_randomisation "")
+  endif()
   add_custom_target(numvale_training_run
     COMMAND "${CMAKE_COMMAND}" -E rm -rf "${NUMVALE_PROFILE_DIR}"
-    COMMAND "${NUMVALE_SETARCH}" "${CMAKE_HOST_SYSTEM_PROCESSOR}" -R
+    COMMAND ${_no_randomisation}
             ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:numvale_training>
     WORKING_DIRECTORY "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
     VERBATIM)

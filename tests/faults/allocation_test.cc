@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <ostream>
 #include <random>
 #include <string>
@@ -18,6 +19,28 @@
 
 namespace numvale::test {
 namespace {
+
+#if !defined(_WIN32)
+// The control for every "no allocation" below: the watch counts, and can
+// refuse, an allocation that another shared library (libstdc++, whose
+// operator new calls malloc) makes, as the library's calls would reach it.
+// On Windows the probe itself stops the program when Numvale.dll has no
+// allocation import to watch.
+TEST(AllocationProbe, SeesAndRefusesAnotherLibrarysAllocation) {
+  StartWatch();
+  void* block = ::operator new(64, std::nothrow);
+  HeapUse use = StopWatch();
+  EXPECT_EQ(use.allocations, 1);
+  EXPECT_EQ(use.outstanding, 1);
+  ::operator delete(block);
+
+  StartWatch(1);
+  void* refused = ::operator new(64, std::nothrow);
+  use = StopWatch();
+  EXPECT_EQ(refused, nullptr);
+  EXPECT_EQ(use.refused, 1);
+}
+#endif
 
 // Runs one export under a watch that refuses its refuse_at-th allocation
 // (0: none) and says what the host sees, as text, so that one table holds
