@@ -12,7 +12,7 @@
 # dpd/ folder), with COPYING3 and COPYING.RUNTIME from the tree above.
 cmake_policy(VERSION 3.25)
 
-include("${CMAKE_CURRENT_LIST_DIR}/../run_command.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../script_helpers.cmake")
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(build "${WORK_DIR}/build")

@@ -16,7 +16,7 @@
 # (clang-cl, lld-link) is built on the same prefix too and run.
 cmake_policy(VERSION 3.25)
 
-include("${CMAKE_CURRENT_LIST_DIR}/../run_command.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../script_helpers.cmake")
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(staged "${WORK_DIR}/staged")
@@ -64,15 +64,7 @@ else()
   endforeach()
 endif()
 file(GLOB_RECURSE installed RELATIVE "${prefix}" LIST_DIRECTORIES false "${prefix}/*")
-list(SORT installed)
-list(SORT expected)
-if(NOT installed STREQUAL expected)
-  set(extra ${installed})
-  list(REMOVE_ITEM extra ${expected})
-  set(missing ${expected})
-  list(REMOVE_ITEM missing ${installed})
-  message(FATAL_ERROR "installed files differ\n  missing: ${missing}\n  extra: ${extra}")
-endif()
+require_same_files("installed files differ" "${installed}" "${expected}")
 
 # Package files that named the build, the sources or the staging prefix
 # would break once the tree moves or the build is gone.

@@ -12,7 +12,7 @@
 # it on the unpacked library.
 cmake_policy(VERSION 3.25)
 
-include("${CMAKE_CURRENT_LIST_DIR}/../run_command.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../script_helpers.cmake")
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 run("${CPACK}" -G DEB --config "${BUILD_DIR}/CPackConfig.cmake" -B "${WORK_DIR}/packages")
@@ -67,11 +67,8 @@ foreach(package IN ITEMS ${runtime} ${development})
   run("${DPKG_DEB}" -x "${WORK_DIR}/packages/${package}_${VERSION}_${arch}.deb" "${alone}")
   run("${DPKG_DEB}" -x "${WORK_DIR}/packages/${package}_${VERSION}_${arch}.deb" "${root}")
   file(GLOB_RECURSE files RELATIVE "${alone}" LIST_DIRECTORIES false "${alone}/*")
-  list(SORT files)
-  list(SORT expected_${package})
-  if(NOT files STREQUAL expected_${package})
-    message(FATAL_ERROR "${package} holds:\n  ${files}\nexpected:\n  ${expected_${package}}")
-  endif()
+  require_same_files("${package} differs from its expected contents" "${files}"
+                     "${expected_${package}}")
   message(STATUS "${package}: ${files}")
 endforeach()
 foreach(link IN ITEMS libnumvale.so libnumvale.so.${SOVERSION})

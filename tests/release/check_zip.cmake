@@ -7,7 +7,7 @@
 # with the DLL stripped and exporting exactly the names of the .def file.
 cmake_policy(VERSION 3.25)
 
-include("${CMAKE_CURRENT_LIST_DIR}/../run_command.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../script_helpers.cmake")
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 run("${CPACK}" -G ZIP --config "${BUILD_DIR}/CPackConfig.cmake" -B "${WORK_DIR}/packages")
@@ -34,15 +34,7 @@ endforeach()
 list(TRANSFORM expected PREPEND "${name}/")
 file(GLOB_RECURSE found RELATIVE "${WORK_DIR}/unpacked" LIST_DIRECTORIES false
      "${WORK_DIR}/unpacked/*")
-list(SORT expected)
-list(SORT found)
-if(NOT found STREQUAL expected)
-  set(missing ${expected})
-  list(REMOVE_ITEM missing ${found})
-  set(extra ${found})
-  list(REMOVE_ITEM extra ${expected})
-  message(FATAL_ERROR "${name}.zip differs from ${LIST}\n  missing: ${missing}\n  extra: ${extra}")
-endif()
+require_same_files("${name}.zip differs from ${LIST}" "${found}" "${expected}")
 
 set(dll "${WORK_DIR}/unpacked/${name}/bin/Numvale.dll")
 run("${OBJDUMP}" -h -t "${dll}")
