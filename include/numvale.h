@@ -1,4 +1,5 @@
-/* numvale.h -- exact decimal and signed 128-bit integer arithmetic, C ABI.
+/* numvale.h -- decimal floating-point and signed 128-bit integer arithmetic,
+ * C ABI.
  *
  * Sixteen plain C functions (cdecl on 32-bit Windows), exported under their
  * undecorated names, over records and texts that the caller owns. The
@@ -129,8 +130,11 @@ NUMVALE_API Decfloat34* NUMVALE_CALL Decfloat34FromUInt32(Decfloat34* result,
  *           white space (docs/formats.md#decimal-text). A text of any
  *           length reads as its exact value, so rounded, without heap
  *           memory.
- * Returns the status word: 0 when the text was converted exactly, else an
- * OR of the NUMVALE_* bits above.
+ * Returns the status word, an OR of the NUMVALE_* bits above (0 for most
+ * texts). The value written is the text's own unless NUMVALE_INEXACT (it
+ * was rounded, or overflowed to an infinity) or NUMVALE_CONVERSION_SYNTAX
+ * (a NaN) is set: Clamped, Rounded or Subnormal alone keep it, so "1E-6176"
+ * gives 1E-6176 and 0x00001000 (Subnormal).
  * Example: "2.50" gives 2.50 (coefficient 250, exponent -2) and 0;
  *          "1E+6145" gives Infinity and 0x00000A20 (Inexact, Overflow,
  *          Rounded); "abc" gives NaN and 0x00000001. */

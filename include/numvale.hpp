@@ -49,16 +49,14 @@ enum class Ordering { less, equal, greater, unordered };
 // ---- Status -----------------------------------------------------------------
 
 // The status word of decimal128::from_string: decNumber's condition flags.
-// Empty when the text was read exactly as written; Clamped (1E+6144) and
-// Subnormal (1E-6176) alone keep the text's value too. Inexact means the
-// value was rounded; Conversion_syntax means the text was not decimal text
-// and the value is a quiet NaN.
+// Which of them leave the value the text's own is said at
+// Decfloat34FromString in numvale.h.
 //
 // Example:
-//   Status s = decimal128::from_string("1E+6145").status;
-//   s.bits();                        // 0xA20
-//   s.has(Status::overflow);         // true
-//   s.to_string();                   // "Inexact|Overflow|Rounded"
+//   Status s = decimal128::from_string("1000E-6179").status;
+//   s.bits();                        // 0x1800
+//   s.has(Status::subnormal);        // true
+//   s.to_string();                   // "Rounded|Subnormal"
 class Status {
  public:
   constexpr Status() noexcept = default;
@@ -376,13 +374,12 @@ class decimal128 : public detail::DecimalRecord<::Decfloat34> {
   }
 
   // Decfloat34FromString on NUL-terminated text. Example: from_string("abc")
-  // is a quiet NaN, not valid, with Conversion_syntax; from_string("1E+6145")
-  // is Infinity with Inexact|Overflow|Rounded. There is no overload for
+  // is a quiet NaN, not valid, with Conversion_syntax. There is no overload for
   // std::string: one holding a NUL would be read only up to it, so a caller
   // passes c_str() knowing that.
   static Parsed from_string(const char* text) noexcept;
 
-  // Decfloat34ToString: the scientific form, e.g. "4.00", "1E+6145",
+  // Decfloat34ToString: the scientific form, e.g. "4.00", "1E-6176",
   // "-Infinity", "sNaN12". Can throw std::bad_alloc.
   std::string to_string() const {
     char text[NUMVALE_DECIMAL_TEXT_SIZE];
@@ -568,8 +565,9 @@ inline int128::Sum checked_add(const int128& a, const int128& b) noexcept {
   return sum;
 }
 
-// Int128Div with its error result. Example: div(-7, 2) is -3 and -1;
-// div(5, 0) is 5 and 5 with error set.
+// Int128Div with its error result. Example: div(int128(-7), 2) is -3 and
+// -1; div(int128(5), 0) is 5 and 5 with error set. (Called with two plain
+// ints, div is std::div.)
 inline int128::Division div(const int128& dividend,
                             const int128& divisor) noexcept {
   // Int128Div writes nothing for a zero divisor, so both start as the

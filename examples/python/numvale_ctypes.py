@@ -38,14 +38,27 @@ class Int128(ctypes.Structure):
 DECIMAL_TEXT_SIZE = 43  # the longest decimal text, 42 characters, and a NUL
 INT128_TEXT_MAX = 40  # Int128ToString writes no NUL
 
-# Two bits of the status word of Decfloat34FromString; numvale.h names all
-# thirteen (NUMVALE_CONVERSION_SYNTAX, NUMVALE_INEXACT, ...).
-CONVERSION_SYNTAX = 0x00000001
-INEXACT = 0x00000020
+# The status word's bits by decNumber's names of its conditions, as
+# numvale.h defines them (NUMVALE_CONVERSION_SYNTAX ... NUMVALE_UNDERFLOW).
+CONDITIONS = [
+    (0x00000001, "Conversion syntax"),
+    (0x00000002, "Division by zero"),
+    (0x00000004, "Division impossible"),
+    (0x00000008, "Division undefined"),
+    (0x00000010, "Insufficient storage"),
+    (0x00000020, "Inexact"),
+    (0x00000040, "Invalid context"),
+    (0x00000080, "Invalid operation"),
+    (0x00000200, "Overflow"),
+    (0x00000400, "Clamped"),
+    (0x00000800, "Rounded"),
+    (0x00001000, "Subnormal"),
+    (0x00002000, "Underflow"),
+]
 
 
 def load(path):
-    """Loads the library and declares the exports used here.
+    """Loads the library and declares all sixteen exports.
 
     Without argtypes and restype ctypes would guess int for everything;
     declared, it checks each argument and converts each result.
@@ -56,15 +69,22 @@ def load(path):
     i128 = ctypes.POINTER(Int128)
     text = ctypes.c_char_p
     signatures = {
+        "Decfloat34Zero": (d34, [d34]),
+        "Decfloat34FromUInt32": (d34, [d34, ctypes.c_uint32]),
         "Decfloat34FromString": (ctypes.c_uint32, [d34, text]),
         "Decfloat34ToString": (ctypes.c_int32, [d34, text]),
         "Decfloat16ToDecfloat34": (ctypes.c_int32, [d34, d64]),
         "Decfloat34Add": (ctypes.c_int32, [d34, d34]),
+        "Decfloat34Div": (ctypes.c_int32, [d34, d34]),
         "Decfloat34Compare": (ctypes.c_int32, [d34, d34]),
         "DecimalAdd": (text, [text, text]),
+        "DecimalCompare": (ctypes.c_int32, [text, text]),
+        "Decimal64Compare": (ctypes.c_int32, [d64, d64]),
         "Int128FromString": (ctypes.c_int32, [i128, text]),
         "Int128ToString": (ctypes.c_int32, [i128, text]),
+        "Int128Add": (ctypes.c_int32, [i128, i128]),
         "Int128Div": (ctypes.c_int32, [i128, i128, i128]),
+        "Int128Compare": (ctypes.c_int32, [i128, i128]),
     }
     for name, (restype, argtypes) in signatures.items():
         function = getattr(library, name)
@@ -86,13 +106,10 @@ def decimal_text(library, record):
     return buffer.value.decode("ascii")
 
 
-def meaning(status):
-    """What a status word says of the value read."""
-    if status & CONVERSION_SYNTAX:
-        return "not decimal text"
-    if status & INEXACT:
-        return "rounded"
-    return "exact"  # Clamped or Subnormal alone keep the text's value too
+def conditions(status):
+    """The conditions a status word holds, by decNumber's names."""
+    names = [name for bit, name in CONDITIONS if status & bit]
+    return ", ".join(names) if names else "none"
 
 
 def integer(library, text):
@@ -135,7 +152,7 @@ def main():
     for text in ("1E+6145", "0.1", "abc"):
         record, status = decimal(library, text)
         print(f"{text} reads as {decimal_text(library, record)}, "
-              f"status 0x{status:08X}: {meaning(status)}")
+              f"status 0x{status:08X}: {conditions(status)}")
 
     # A decimal64 record from raw bytes, widened and compared. In memory the
     # bytes of the 64-bit integer come least significant first.

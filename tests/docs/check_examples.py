@@ -1,60 +1,66 @@
 #!/usr/bin/env python3
-"""Checks the example tables of docs/ against the library.
+"""Checks the example tables of docs/ against the library and an oracle.
 
     check_examples.py LIBRARY DOCS_DIR
 
-Loads LIBRARY (libnumvale.so) with ctypes and runs every row of the example
-tables in formats.md and semantics.md through the exports, comparing what
-the library gives with what the row says. A table is recognised by its
-heading row; a cell that describes its input in words rather than giving it
-(in backticks, or as a plain decimal) is passed over. Prints each row that
-differs and exits with 1 if any did, or if a table this script knows was
-not found or had no row it could check.
+Runs every row of the example tables in formats.md and semantics.md twice:
+through LIBRARY (libnumvale.so), loaded with the binding of
+examples/python/numvale_ctypes.py, and through the differential tests'
+oracle (Python's decimal module under the decimal128 context, its own DPD
+codec, Python's integers), comparing what each gives with what the row
+says. A table is recognised by its heading row; a cell that describes its
+input in words rather than giving it (in backticks, or as a plain decimal)
+is passed over. Prints each row that differs and exits with 1 if any did,
+or if a table this script knows was not found or had no row it could check.
 """
 
-import ctypes
+import os
 import re
 import sys
 
-Record16 = ctypes.c_uint8 * 16
-Record8 = ctypes.c_uint8 * 8
+_HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [os.path.join(_HERE, "..", "..", "examples", "python"),
+                os.path.join(_HERE, "..", "differential")]
+
+import ctypes  # noqa: E402
+import numvale_ctypes  # noqa: E402
+import oracle  # noqa: E402
 
 MINIMUM = -(2**127)
 MAXIMUM = 2**127 - 1
 
 
 class Library:
+    """The exports, through the example's binding; records are its ctypes
+    structures."""
+
+    name = "library"
+
     def __init__(self, path):
-        lib = ctypes.CDLL(path)
-        for name, result, arguments in [
-            ("Decfloat34FromString", ctypes.c_uint32, [Record16, ctypes.c_char_p]),
-            ("Decfloat34ToString", ctypes.c_int32, [Record16, ctypes.c_char_p]),
-            ("Decfloat16ToDecfloat34", ctypes.c_int32, [Record16, Record8]),
-            ("Decfloat34Add", ctypes.c_int32, [Record16, Record16]),
-            ("Decfloat34Div", ctypes.c_int32, [Record16, Record16]),
-            ("DecimalAdd", ctypes.c_char_p, [ctypes.c_char_p, ctypes.c_char_p]),
-            ("DecimalCompare", ctypes.c_int32, [ctypes.c_char_p, ctypes.c_char_p]),
-            ("Int128FromString", ctypes.c_int32, [Record16, ctypes.c_char_p]),
-            ("Int128ToString", ctypes.c_int32, [Record16, ctypes.c_char_p]),
-            ("Int128Div", ctypes.c_int32, [Record16, Record16, Record16]),
-        ]:
-            function = getattr(lib, name)
-            function.restype = result
-            function.argtypes = arguments
-        self.lib = lib
+        self.lib = numvale_ctypes.load(path)
+
+    @staticmethod
+    def record16(data):
+        return numvale_ctypes.Decfloat34.from_buffer_copy(data)
+
+    @staticmethod
+    def record8(data):
+        return numvale_ctypes.Decfloat16.from_buffer_copy(data)
+
+    @staticmethod
+    def int_bytes(data):
+        return numvale_ctypes.Int128.from_buffer_copy(data)
 
     def read(self, text):
-        record = Record16()
+        record = numvale_ctypes.Decfloat34()
         status = self.lib.Decfloat34FromString(record, text.encode())
         return record, status
 
     def text(self, record):
-        buffer = ctypes.create_string_buffer(43)
-        self.lib.Decfloat34ToString(record, buffer)
-        return buffer.value.decode()
+        return numvale_ctypes.decimal_text(self.lib, record)
 
     def widen(self, narrow):
-        record = Record16()
+        record = numvale_ctypes.Decfloat34()
         self.lib.Decfloat16ToDecfloat34(record, narrow)
         return record
 
@@ -65,7 +71,7 @@ class Library:
         return self.text(left)
 
     def text_add(self, left, right):
-        buffer = ctypes.create_string_buffer(right.encode(), 43)
+        buffer = ctypes.create_string_buffer(right.encode(), numvale_ctypes.DECIMAL_TEXT_SIZE)
         self.lib.DecimalAdd(left.encode(), buffer)
         return buffer.value.decode()
 
@@ -73,33 +79,81 @@ class Library:
         return self.lib.DecimalCompare(left.encode(), right.encode())
 
     def int_read(self, text):
-        record = Record16()
+        record = numvale_ctypes.Int128()
         result = self.lib.Int128FromString(record, text.encode())
         return record, result
 
-    @staticmethod
-    def int_record(value):
-        return Record16(*(value % 2**128).to_bytes(16, "little"))
-
-    @staticmethod
-    def int_value(record):
-        return int.from_bytes(bytes(record), "little", signed=True)
+    @classmethod
+    def int_record(cls, value):
+        return cls.int_bytes((value % 2**128).to_bytes(16, "little"))
 
     def int_text(self, record):
-        buffer = ctypes.create_string_buffer(40)
-        length = self.lib.Int128ToString(record, buffer)
-        return buffer.raw[:length].decode()
+        return numvale_ctypes.integer_text(self.lib, record)
 
     def int_div(self, dividend, divisor, remainder_before):
         n = self.int_record(dividend)
         d = self.int_record(divisor)
         r = self.int_record(remainder_before)
         result = self.lib.Int128Div(n, d, r)
-        return self.int_value(n), self.int_value(r), result
+        return int_value(n), int_value(r), result
+
+
+class Oracle:
+    """The same operations computed independently; records are bytes in
+    memory order."""
+
+    name = "oracle"
+
+    @staticmethod
+    def record16(data):
+        return bytes(data)
+
+    record8 = int_bytes = record16
+
+    @staticmethod
+    def _image(record):
+        return int.from_bytes(record, "little")
+
+    def read(self, text):
+        image, status = oracle.expect_from_string(text.encode())
+        return image.to_bytes(16, "little"), status
+
+    def text(self, record):
+        return oracle.expect_to_string(self._image(record)).decode()
+
+    def widen(self, narrow):
+        return oracle.expect_widen(self._image(narrow)).to_bytes(16, "little")
+
+    def operate(self, name, a, b):
+        compute = {"Decfloat34Add": oracle.expect_add, "Decfloat34Div": oracle.expect_div}[name]
+        left, right = self._image(self.read(a)[0]), self._image(self.read(b)[0])
+        return self.text(compute(left, right).to_bytes(16, "little"))
+
+    def text_add(self, left, right):
+        return oracle.expect_decimal_add(left.encode(), right.encode()).decode()
+
+    def text_compare(self, left, right):
+        return oracle.expect_decimal_compare(left.encode(), right.encode())
+
+    def int_read(self, text):
+        bits, result = oracle.int_from_string(text.encode())
+        return bits.to_bytes(16, "little"), result
+
+    def int_text(self, record):
+        return str(int_value(record))
+
+    def int_div(self, dividend, divisor, remainder_before):
+        w = oracle.WORD
+        q, r, result = oracle.int_div(dividend % w, divisor % w, remainder_before % w)
+        return oracle.signed(q), oracle.signed(r), result
+
+
+def int_value(record):
+    return int.from_bytes(bytes(record), "little", signed=True)
 
 
 def hex_bytes(record):
-    return " ".join("%02X" % b for b in record)
+    return " ".join("%02X" % b for b in bytes(record))
 
 
 def tables(path):
@@ -168,7 +222,8 @@ class Checker:
     def expect(self, table, row, got, want):
         self.checked[table] = self.checked.get(table, 0) + 1
         if got != want:
-            self.failures.append("%s: %s: got %r, documented %r" % (table, " | ".join(row), got, want))
+            self.failures.append("%s: %s: %s gives %r, documented %r"
+                                 % (table, " | ".join(row), self.library.name, got, want))
 
     # formats.md
 
@@ -179,12 +234,12 @@ class Checker:
                 continue
             got, _ = self.library.read(value)
             self.expect(table, row, hex_bytes(got), record)
-            self.expect(table, row, self.library.text(Record16(*bytes.fromhex(record))), value)
+            self.expect(table, row, self.library.text(self.library.record16(bytes.fromhex(record))), value)
 
     def decimal64_records(self, table, rows):
         for row in rows:
             value, record = row[0], row[1].strip("`")
-            narrow = Record8(*bytes.fromhex(record))
+            narrow = self.library.record8(bytes.fromhex(record))
             self.expect(table, row, self.library.text(self.library.widen(narrow)), value)
 
     def int128_records(self, table, rows):
@@ -192,7 +247,7 @@ class Checker:
             value, record = int(row[0]), row[1].strip("`")
             got, result = self.library.int_read(row[0])
             self.expect(table, row, (hex_bytes(got), result), (record, 0))
-            self.expect(table, row, self.library.int_text(Record16(*bytes.fromhex(record))), row[0])
+            self.expect(table, row, self.library.int_text(self.library.int_bytes(bytes.fromhex(record))), row[0])
 
     def decimal_reading(self, table, rows):
         for row in rows:
@@ -222,7 +277,7 @@ class Checker:
                 continue
             for text in texts:
                 record, result = self.library.int_read(text)
-                self.expect(table, row, (self.library.int_value(record), result),
+                self.expect(table, row, (int_value(record), result),
                             (integer(row[1]), int(row[2])))
 
     # semantics.md
@@ -258,10 +313,9 @@ def label(key):
     return "%s, %s (%s)" % (page, heading, ", ".join(header.split("|")[:2]).replace("`", ""))
 
 
-def main():
-    library_path, docs = sys.argv[1], sys.argv[2]
-    checker = Checker(Library(library_path))
-    known = {
+def known_tables(checker):
+    """The tables this script checks, by (page, heading, header row)."""
+    return {
         ("formats.md", "Worked examples", "value|bytes 0 .. 15|note"): checker.decfloat34_records,
         ("formats.md", "Decfloat16 and Decimal64 (8 bytes)", "value|bytes 0 .. 7|note"): checker.decimal64_records,
         ("formats.md", "Int128 (16 bytes)", "value|bytes 0 .. 15|note"): checker.int128_records,
@@ -276,6 +330,12 @@ def main():
         ("semantics.md", "Int128FromString", "text|record|returns"): checker.integer_reading,
         ("semantics.md", "Int128Div", "dividend|divisor|quotient|remainder|returns"): checker.integer_division,
     }
+
+
+def check(calculator, docs):
+    """Runs every known table through calculator; returns the exit status."""
+    checker = Checker(calculator)
+    known = known_tables(checker)
     found = set()
     for page in sorted({key[0] for key in known}):
         for heading, header, rows in tables("%s/%s" % (docs, page)):
@@ -296,8 +356,14 @@ def main():
     if checker.failures:
         status = 1
     for table, count in sorted(checker.checked.items()):
-        print("%s: %d checks" % (table, count))
+        print("%s: %s: %d checks" % (calculator.name, table, count))
     return status
+
+
+def main():
+    library_path, docs = sys.argv[1], sys.argv[2]
+    statuses = [check(Library(library_path), docs), check(Oracle(), docs)]
+    return max(statuses)
 
 
 if __name__ == "__main__":

@@ -177,6 +177,20 @@ TEST(Int128RandomTest, ReadingAgreesWithBigIntegers) {
   }
 }
 
+// The edge values of the text round trip (every power of two, its
+// predecessor, their negations) print as cpp_int prints them and read back.
+TEST(Int128RandomTest, EdgeValuesPrintAsBigIntegersDo) {
+  for (const Int128& value : RoundTripValues()) {
+    const std::string expected = Big(value).str();
+    char text[NUMVALE_INT128_TEXT_MAX + 1];
+    const int32_t n = Int128ToString(&value, text);
+    ASSERT_EQ(std::string(text, static_cast<size_t>(n)), expected);
+    Int128 back;
+    EXPECT_EQ(Int128FromString(&back, expected.c_str()), 0) << expected;
+    EXPECT_EQ(back, value) << expected;
+  }
+}
+
 // The value types directly, so that the portable one is checked here on
 // targets whose exports use the native one.
 template <class T>

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "gtest/gtest.h"
 #include "numvale.h"
@@ -41,6 +42,29 @@ inline Int128 ReadInRange(const char* text) {
   std::memset(&r, 0xA5, sizeof r);
   EXPECT_EQ(Int128FromString(&r, text), 0) << text;
   return r;
+}
+
+// Values with 1 to 4 significant 32-bit words, both signs, and the edges of
+// each word size: 2^k and 2^k - 1 for every k, their negations, and a few
+// patterns filling every word.
+inline std::vector<Int128> RoundTripValues() {
+  std::vector<Int128> values;
+  const auto add_with_negation = [&values](uint64_t high, uint64_t low) {
+    values.push_back(Record(high, low));
+    values.push_back(Record(~high + (low == 0 ? 1 : 0), ~low + 1));
+  };
+  for (int bit = 0; bit < 128; ++bit) {
+    const uint64_t high = bit >= 64 ? uint64_t{1} << (bit - 64) : 0;
+    const uint64_t low = bit < 64 ? uint64_t{1} << bit : 0;
+    add_with_negation(high, low);
+    add_with_negation(high - (low == 0 ? 1 : 0), low - 1);
+  }
+  const uint64_t kPatterns[] = {0x0123456789abcdef, 0xfedcba9876543210,
+                                0x00000000deadbeef, 0x8000000000000001};
+  for (uint64_t a : kPatterns) {
+    for (uint64_t b : kPatterns) add_with_negation(a, b);
+  }
+  return values;
 }
 
 }  // namespace numvale::test

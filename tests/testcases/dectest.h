@@ -44,19 +44,6 @@ class DecTestReader {
 // True for a "#" followed by exactly `digits` hexadecimal digits.
 bool IsHex(const std::string& token, size_t digits);
 
-// A record from the testcases' hex form, most significant byte first; the
-// library's records hold the least significant byte first.
-template <typename Record>
-Record FromDecTestHex(const std::string& token) {
-  Record record{};
-  const size_t n = sizeof record.bytes;
-  for (size_t i = 0; i < n; ++i) {
-    record.bytes[n - 1 - i] = static_cast<uint8_t>(
-        std::stoul(token.substr(1 + 2 * i, 2), nullptr, 16));
-  }
-  return record;
-}
-
 }  // namespace numvale::test
 
 #endif  // NUMVALE_TESTS_TESTCASES_DECTEST_H_

@@ -119,14 +119,24 @@ bool HasCondition(const Case& c, uint32_t bit) {
 }
 
 // A record whose operand is given in hex in the testcases, else nullopt.
+// The testcases write a record as "#" and its integer image, which is the
+// form support.h's FromImage reads.
+template <typename Record>
+std::optional<Record> HexRecord(const std::string& token) {
+  Record record;
+  if (token.empty() || token[0] != '#' ||
+      !numvale::test::FromImage(token.substr(1), &record)) {
+    return std::nullopt;
+  }
+  return record;
+}
+
 std::optional<Decfloat34> HexRecord34(const std::string& token) {
-  if (!IsHex(token, 32)) return std::nullopt;
-  return FromDecTestHex<Decfloat34>(token);
+  return HexRecord<Decfloat34>(token);
 }
 
 std::optional<Decfloat16> HexRecord16(const std::string& token) {
-  if (!IsHex(token, 16)) return std::nullopt;
-  return FromDecTestHex<Decfloat16>(token);
+  return HexRecord<Decfloat16>(token);
 }
 
 void Expect(Outcome& out, bool holds, const std::string& what) {
@@ -189,8 +199,7 @@ bool IsSignallingText(const std::string& text) {
 
 // A zero written as decimal text (or given as a record, which is read).
 bool IsZeroText(const std::string& text) {
-  if (IsHex(text, 32))
-    return IsZeroText(ToText(FromDecTestHex<Decfloat34>(text)));
+  if (IsHex(text, 32)) return IsZeroText(ToText(*HexRecord34(text)));
   if (IsNaNText(text)) return false;
   const std::string coefficient = text.substr(0, text.find_first_of("Ee"));
   return coefficient.find_first_of("123456789") == std::string::npos &&
@@ -223,9 +232,8 @@ std::string Engineering(const std::string& text) {
 // the exports return for it. A few cases give the result as a record.
 int ExpectedOrder(const std::string& result) {
   std::string text = result;
-  if (IsHex(result, 32)) text = ToText(FromDecTestHex<Decfloat34>(result));
-  if (IsHex(result, 16))
-    text = ToText(Widen(FromDecTestHex<Decfloat16>(result)));
+  if (IsHex(result, 32)) text = ToText(*HexRecord34(result));
+  if (IsHex(result, 16)) text = ToText(Widen(*HexRecord16(result)));
   return IsNaNText(text) ? 0 : std::stoi(text);
 }
 
