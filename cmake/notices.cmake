@@ -1,15 +1,20 @@
 # The licences and notices that travel with every binary, and the
 # documentation, installed into the doc folder (share/doc/numvale):
-#   LICENSE, THIRD-PARTY-NOTICES.md, CHANGELOG.md, README.md, docs/
+#   LICENSE, THIRD-PARTY-NOTICES.md, CHANGELOG.md, README.md, CONTRIBUTING.md,
+#   docs/
 #   decNumber/   the licence texts of the decNumber sources built
 #                (NUMVALE_DECNUMBER_LICENSE_FILES, cmake/decnumber.cmake)
 #   runtime/     Windows only: the Debian copyright files of the packages
 #                whose start-up code and helpers the DLL links statically
 # The texts of others are taken from where they belong at configure time
 # and are never kept in the repository.
-install(FILES LICENSE THIRD-PARTY-NOTICES.md CHANGELOG.md README.md
-  DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT documentation)
-install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs COMPONENT documentation)
+# The pages, with links mended for the installed tree (installed-docs.cmake);
+# the Debian development package installs the same pages (packaging.cmake).
+include(cmake/installed-docs.cmake)
+file(GLOB _pages RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*)
+set(NUMVALE_DOC_PAGES README.md CHANGELOG.md CONTRIBUTING.md THIRD-PARTY-NOTICES.md ${_pages})
+numvale_install_docs(numvale DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT documentation
+                     FILES LICENSE ${NUMVALE_DOC_PAGES})
 install(FILES ${NUMVALE_DECNUMBER_LICENSE_FILES}
   DESTINATION ${CMAKE_INSTALL_DOCDIR}/decNumber COMPONENT documentation)
 

@@ -3,8 +3,8 @@
 #   Linux     libnumvale1 (component runtime: the shared library and its
 #             SONAME link) and libnumvale-dev (component development: the
 #             headers, the .so link, the CMake package, the pkg-config
-#             file), Debian packages with copyright, changelog, shlibs and
-#             the ldconfig trigger
+#             file, the documentation), Debian packages with copyright,
+#             changelog, shlibs and the ldconfig trigger
 #   Windows   Numvale-VERSION-win32.zip (or -win64): everything installed
 # Binaries are stripped, and every file in a package carries the release
 # date of CHANGELOG.md as its time (cmake/package-config.cmake,
@@ -58,14 +58,15 @@ else()
   set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
   # CPack puts CPACK_PACKAGE_DESCRIPTION_SUMMARY first, as the synopsis of
   # both packages.
-  set(_about "Numvale lends a host program IEEE 754 decimal128 and decimal64\n"
-             "arithmetic, computed by decNumber, and signed 128-bit integer\n"
-             "arithmetic, through sixteen C functions over caller-owned records.\n")
+  set(_about "Numvale lends a host program IEEE 754 decimal128 arithmetic,\n"
+             "computed by decNumber, the reading and comparison of decimal64,\n"
+             "and signed 128-bit integer arithmetic, through sixteen C functions\n"
+             "over caller-owned records.\n")
   string(CONCAT CPACK_COMPONENT_RUNTIME_DESCRIPTION ${_about}
          "This package has the shared library.")
   string(CONCAT CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION ${_about}
-         "This package has the C and C++ headers, the CMake package and the\n"
-         "pkg-config file.")
+         "This package has the C and C++ headers, the CMake package, the\n"
+         "pkg-config file and the documentation.")
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
@@ -90,6 +91,10 @@ else()
       DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${_${_component}}
       COMPONENT ${_component} EXCLUDE_FROM_ALL)
   endforeach()
+  # The documentation that numvale.h points to goes with the headers; the
+  # licence is in the copyright file.
+  numvale_install_docs(${_development} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${_development}
+                       COMPONENT development EXCLUDE_FROM_ALL FILES ${NUMVALE_DOC_PAGES})
 endif()
 
 include(CPack)

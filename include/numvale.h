@@ -15,9 +15,10 @@
  *     state after it returns, starts no thread, takes no lock, raises no
  *     signal and lets no exception out.
  *   - Each decimal function builds a decNumber context afresh for the call:
- *     decimal128 (34 digits, exponents -6176 .. 6111) or, for
- *     Decimal64Compare, decimal64 (16 digits, exponents -398 .. 369); both
- *     round half-even, trap nothing and clamp. Conditions show in the result
+ *     decimal128 (34 digits, exponents -6176 .. 6111, so adjusted exponents
+ *     -6143 .. 6144) or, for Decimal64Compare, decimal64 (16 digits,
+ *     exponents -398 .. 369, adjusted -383 .. 384); both round half-even,
+ *     trap nothing and clamp (decNumber's clamp 1). Conditions show in the result
  *     (a NaN, an infinity, a rounded or subnormal value) and, for
  *     Decfloat34FromString only, in the returned status word.
  *   - The integer functions do 128-bit two's-complement arithmetic.
@@ -26,6 +27,8 @@
  * docs/formats.md gives the records bit by bit and the text syntax;
  * docs/semantics.md the rules of the results and the reasons for them;
  * docs/threads-and-memory.md threads, heap use and the DLL's entry routine.
+ * Those pages are installed in share/doc/numvale/docs/ (the Debian package
+ * libnumvale-dev: /usr/share/doc/libnumvale-dev/docs/).
  */
 #ifndef NUMVALE_H_
 #define NUMVALE_H_

@@ -3,7 +3,8 @@
  * decNumber takes its byte order from WORDS_BIGENDIAN here rather than from
  * DECLITEND: 0 makes decimal64 and decimal128 records least significant
  * 32-bit word first, each word little-endian, which is the library's record
- * format. Both targets (x86-64 Linux, i686 Windows) are little-endian. */
+ * format. Every target built (x86-64 Linux, 32- and 64-bit Windows) is
+ * little-endian. */
 #ifndef NUMVALE_DECNUMBER_CONFIG_H_
 #define NUMVALE_DECNUMBER_CONFIG_H_
 

@@ -41,7 +41,8 @@ set(doc share/doc/numvale)
 file(GLOB_RECURSE docs RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/docs/*")
 list(TRANSFORM docs PREPEND "${doc}/")
 list(APPEND expected ${docs} ${doc}/LICENSE ${doc}/THIRD-PARTY-NOTICES.md ${doc}/CHANGELOG.md
-     ${doc}/README.md ${doc}/decNumber/COPYING3 ${doc}/decNumber/COPYING.RUNTIME)
+     ${doc}/README.md ${doc}/CONTRIBUTING.md ${doc}/decNumber/COPYING3
+     ${doc}/decNumber/COPYING.RUNTIME)
 if(WINDOWS)
   # Debian's copyright files of the MinGW-w64 runtime and of libgcc.
   file(GLOB runtime_notices RELATIVE "${prefix}" "${prefix}/${doc}/runtime/*")
@@ -65,6 +66,7 @@ else()
 endif()
 file(GLOB_RECURSE installed RELATIVE "${prefix}" LIST_DIRECTORIES false "${prefix}/*")
 require_same_files("installed files differ" "${installed}" "${expected}")
+require_links_resolve("${prefix}" "${doc}")
 
 # Package files that named the build, the sources or the staging prefix
 # would break once the tree moves or the build is gone.

@@ -6,7 +6,8 @@
 # Makes the Debian packages of the build with CPack and checks them as a
 # distribution would: lintian reports no error; the control files declare
 # the dependency of -dev on the library, the shlibs and the ldconfig
-# trigger; each package holds exactly its files, with the library stripped.
+# trigger; each package holds exactly its files, with the library stripped,
+# and the links of -dev's documentation resolve in the unpacked packages.
 # Then unpacks both into a scratch root and builds the consumer program
 # against that root through find_package and through pkg-config, and runs
 # it on the unpacked library.
@@ -61,6 +62,11 @@ set(expected_${development} ${headers} ${lib}/libnumvale.so
     ${lib}/cmake/Numvale/NumvaleTargets.cmake ${lib}/cmake/Numvale/NumvaleTargets-release.cmake
     ${lib}/pkgconfig/numvale.pc
     usr/share/doc/${development}/copyright usr/share/doc/${development}/changelog.gz)
+# -dev also carries the documentation the header points to.
+file(GLOB_RECURSE pages RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/docs/*")
+list(APPEND pages README.md CHANGELOG.md CONTRIBUTING.md THIRD-PARTY-NOTICES.md)
+list(TRANSFORM pages PREPEND "usr/share/doc/${development}/")
+list(APPEND expected_${development} ${pages})
 set(root "${WORK_DIR}/root")
 foreach(package IN ITEMS ${runtime} ${development})
   set(alone "${WORK_DIR}/${package}")
@@ -71,6 +77,7 @@ foreach(package IN ITEMS ${runtime} ${development})
                      "${expected_${package}}")
   message(STATUS "${package}: ${files}")
 endforeach()
+require_links_resolve("${root}" usr/share/doc/${development})
 foreach(link IN ITEMS libnumvale.so libnumvale.so.${SOVERSION})
   if(NOT IS_SYMLINK "${root}/${lib}/${link}")
     message(FATAL_ERROR "${lib}/${link} is not a symbolic link")

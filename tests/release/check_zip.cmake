@@ -4,7 +4,8 @@
 #
 # Makes the Windows zip of the build with CPack, unpacks it and checks that
 # it holds exactly the files of LIST, under one folder named as the zip,
-# with the DLL stripped and exporting exactly the names of the .def file.
+# that the links of its documentation resolve within it, and that the DLL
+# is stripped and exports exactly the names of the .def file.
 cmake_policy(VERSION 3.25)
 
 include("${CMAKE_CURRENT_LIST_DIR}/../script_helpers.cmake")
@@ -35,6 +36,7 @@ list(TRANSFORM expected PREPEND "${name}/")
 file(GLOB_RECURSE found RELATIVE "${WORK_DIR}/unpacked" LIST_DIRECTORIES false
      "${WORK_DIR}/unpacked/*")
 require_same_files("${name}.zip differs from ${LIST}" "${found}" "${expected}")
+require_links_resolve("${WORK_DIR}/unpacked/${name}" share/doc/numvale)
 
 set(dll "${WORK_DIR}/unpacked/${name}/bin/Numvale.dll")
 run("${OBJDUMP}" -h -t "${dll}")
