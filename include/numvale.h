@@ -18,9 +18,9 @@
  *     decimal128 (34 digits, exponents -6176 .. 6111, so adjusted exponents
  *     -6143 .. 6144) or, for Decimal64Compare, decimal64 (16 digits,
  *     exponents -398 .. 369, adjusted -383 .. 384); both round half-even,
- *     trap nothing and clamp (decNumber's clamp 1). Conditions show in the
- * result (a NaN, an infinity, a rounded or subnormal value) and, for
- *     Decfloat34FromString only, in the returned status word.
+ *     trap nothing and clamp (decNumber's clamp 1). Conditions show in
+ *     the result (a NaN, an infinity, a rounded or subnormal value) and,
+ *     for Decfloat34FromString only, in the returned status word.
  *   - The integer functions do 128-bit two's-complement arithmetic.
  *   - No function takes heap memory.
  *
