@@ -1,18 +1,15 @@
 #!/usr/bin/env python3
 """Prints scripts/bench-flags' table: per export, the geometric mean over its
-operand sets of the instructions and of the median ns per call, for each
+operand sets of the instructions and of the best ns per call, for each
 build, and each build's figures relative to the first."""
 import collections
 import glob
-import json
 import math
 import os
-import re
-import statistics
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from report import EXPORTS, load_counts  # noqa: E402
+from report import EXPORTS, GROWTH, load_counts, load_lines  # noqa: E402
 
 
 def geomean(values):
@@ -25,15 +22,13 @@ def main():
     instructions = {}
     for v in variants:
         folder = "build/flags-%s/results" % v
-        counts = load_counts(os.path.join(folder, "callgrind"), 1024)
-        times = collections.defaultdict(list)
-        for path in glob.glob(os.path.join(folder, "times.*.json")):
-            with open(path) as f:
-                for b in json.load(f)["benchmarks"]:
-                    if b.get("aggregate_name") == "median":
-                        times[b["run_name"]].append(b["cpu_time"])
-        ns[v] = {n: statistics.median(t) for n, t in times.items()}
-        instructions[v] = counts
+        instructions[v] = load_counts(os.path.join(folder, "callgrind"), 1024)
+        best = collections.defaultdict(lambda: math.inf)
+        for path in glob.glob(os.path.join(folder, "times.*.txt")):
+            for name, t in load_lines(path).items():
+                if not GROWTH.match(name.split("/")[1]):
+                    best[name] = min(best[name], t)
+        ns[v] = best
 
     def by_export(table, export):
         values = [x for n, x in table.items() if n.split("/")[0] == export]

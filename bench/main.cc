@@ -1,9 +1,9 @@
-// numvale_bench: with Google Benchmark's flags, times the cases; with
+// numvale_bench: with --time[=ROUNDS,MS] (the default), times the cases:
+// best of ROUNDS rounds (9) of about MS milliseconds (10) per case; with
 // --count=CALLS under callgrind, counts their instructions; with
-// --allocations=CALLS, counts their heap allocations per call; with
-// --time=CALLS[,REPETITIONS], times them with the harness's own timer (the
-// only mode of the Windows build). --filter=TEXT picks the cases of the
-// last three modes.
+// --allocations=CALLS, counts their heap allocations per call (the last two
+// on x86-64 Linux only). --filter=TEXT picks the cases whose names contain
+// TEXT; --list prints the names.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,33 +18,46 @@ void AddIntegerCases();
 
 int main(int argc, char** argv) {
   using namespace numvale::bench;
-  AddDecimalCases();
-  AddIntegerCases();
-
   const char* count = nullptr;
   const char* allocations = nullptr;
-  const char* time = nullptr;
+  int rounds = 9;
+  double round_ms = 10;
+  bool list = false;
   std::string filter;
   for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--count=", 8) == 0) count = argv[i] + 8;
-    if (std::strncmp(argv[i], "--allocations=", 14) == 0) {
-      allocations = argv[i] + 14;
-    }
-    if (std::strncmp(argv[i], "--time=", 7) == 0) time = argv[i] + 7;
-    if (std::strncmp(argv[i], "--filter=", 9) == 0) filter = argv[i] + 9;
-  }
-  if (time != nullptr) {
-    char* end = nullptr;
-    const size_t calls = std::strtoul(time, &end, 10);
-    const long repetitions =
-        *end == ',' ? std::strtol(end + 1, nullptr, 10) : 11;
-    if (calls == 0 || repetitions < 1 || repetitions > 1000) {
+    const char* arg = argv[i];
+    if (std::strncmp(arg, "--count=", 8) == 0) {
+      count = arg + 8;
+    } else if (std::strncmp(arg, "--allocations=", 14) == 0) {
+      allocations = arg + 14;
+    } else if (std::strncmp(arg, "--time=", 7) == 0) {
+      char* end = nullptr;
+      rounds = static_cast<int>(std::strtol(arg + 7, &end, 10));
+      round_ms = *end == ',' ? std::strtod(end + 1, nullptr) : round_ms;
+    } else if (std::strncmp(arg, "--filter=", 9) == 0) {
+      filter = arg + 9;
+    } else if (std::strcmp(arg, "--list") == 0) {
+      list = true;
+    } else if (std::strcmp(arg, "--time") != 0) {
       std::fprintf(stderr,
-                   "--time=CALLS[,REPETITIONS]: CALLS at least 1, "
-                   "REPETITIONS 1 to 1000\n");
+                   "usage: numvale_bench [--time[=ROUNDS,MS] | --count=CALLS "
+                   "| --allocations=CALLS | --list] [--filter=TEXT]\n");
       return 2;
     }
-    return TimeCases(filter, calls, static_cast<int>(repetitions));
+  }
+  if (rounds < 1 || rounds > 1000 || !(round_ms > 0)) {
+    std::fprintf(stderr, "--time=ROUNDS,MS: ROUNDS 1 to 1000, MS above 0\n");
+    return 2;
+  }
+  AddDecimalCases();
+  AddIntegerCases();
+  if (list) {
+    for (const Case& c : Cases()) {
+      if (c.name.find(filter) != std::string::npos) {
+        std::printf("%s\n", c.name.c_str());
+      }
+    }
+    return 0;
   }
 #if NUMVALE_BENCH_FULL
   if (count != nullptr) {
@@ -53,22 +66,11 @@ int main(int argc, char** argv) {
   if (allocations != nullptr) {
     return CountAllocations(filter, std::strtoul(allocations, nullptr, 10));
   }
-
-  for (const Case& c : Cases()) {
-    benchmark::RegisterBenchmark(c.name.c_str(), c.time);
-  }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
 #else
   if (count != nullptr || allocations != nullptr) {
-    std::fprintf(stderr, "--count and --allocations are x86-64 only\n");
+    std::fprintf(stderr, "--count and --allocations are x86-64 Linux only\n");
+    return 2;
   }
-  std::fprintf(stderr,
-               "usage: numvale_bench --time=CALLS[,REPETITIONS] "
-               "[--filter=TEXT]\n");
-  return 2;
 #endif
+  return TimeCases(filter, rounds, round_ms);
 }

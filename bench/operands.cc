@@ -46,9 +46,11 @@ std::string Text(bool negative, const std::string& digits, int64_t exponent) {
   return text + "0." + std::string(fraction - digits.size(), '0') + digits;
 }
 
-std::string Money(Draw& draw) {
-  return Text(draw.OneIn(8), draw.Digits(draw.Between(1, 15)),
-              draw.Between(-2, 0));
+// Business data: 1 to 7 digits, two decimals in three of four, one value in
+// eight negative.
+std::string Short(Draw& draw) {
+  const int64_t exponent = draw.OneIn(4) ? draw.Between(-3, 0) : -2;
+  return Text(draw.OneIn(8), draw.Digits(draw.Between(1, 7)), exponent);
 }
 
 // A coefficient of `digits` digits at exponents low .. high.
@@ -75,7 +77,7 @@ std::string Special(Draw& draw, int64_t digits, int64_t emin_q,
     case 5:
       return Wide(draw, draw.Between(1, digits - 1), emin_q, emin_q);
     case 6:
-      return Money(draw);
+      return Short(draw);
     default:
       return Wide(draw, digits, emin_q, emax_q);
   }
@@ -134,23 +136,31 @@ Decimal64Set MakeDecimal64Set(std::string name, uint64_t seed, Make make) {
 
 std::vector<DecimalSet> DecimalSets() {
   return {
-      MakeDecimalSet("money", 1, Money),
-      MakeDecimalSet("full", 2,
-                     [](Draw& d) { return Wide(d, 34, -6176, 6111); }),
-      MakeDecimalSet("near0", 3, [](Draw& d) { return Wide(d, 34, -4, 4); }),
-      MakeDecimalSet("specials", 4,
+      MakeDecimalSet("r34", 1, [](Draw& d) { return Wide(d, 34, -6, 6); }),
+      MakeDecimalSet("short", 2, Short),
+      MakeDecimalSet("specials", 3,
                      [](Draw& d) { return Special(d, 34, -6176, 6111); }),
   };
 }
 
 std::vector<Decimal64Set> Decimal64Sets() {
   return {
-      MakeDecimal64Set("money", 5, Money),
-      MakeDecimal64Set("full", 6,
-                       [](Draw& d) { return Wide(d, 16, -398, 369); }),
-      MakeDecimal64Set("specials", 7,
+      MakeDecimal64Set("r16", 4, [](Draw& d) { return Wide(d, 16, -6, 6); }),
+      MakeDecimal64Set("short", 5, Short),
+      MakeDecimal64Set("specials", 6,
                        [](Draw& d) { return Special(d, 16, -398, 369); }),
   };
+}
+
+std::vector<std::string> LongTexts(size_t length, size_t count) {
+  Draw draw(length);
+  std::vector<std::string> texts;
+  for (size_t i = 0; i < count; ++i) {
+    std::string text = draw.Digits(static_cast<int64_t>(length));
+    text[length / 2] = '.';
+    texts.push_back(std::move(text));
+  }
+  return texts;
 }
 
 std::vector<UInt32Set> UInt32Sets() {

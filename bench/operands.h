@@ -19,10 +19,10 @@ struct DecimalSet {
   std::vector<Decfloat34> records, other_records;
 };
 
-// "money": up to 15 digits, exponents -2 .. 0, written as 1234.56;
-// "full": 34 digits, exponents anywhere in the decimal128 range;
-// "near0": 34 digits, exponents -4 .. 4, so that sums align and round;
-// "specials": zeros, infinities, NaNs, subnormals among ordinary values.
+// "r34": random 34-digit coefficients, exponents -6 .. 6, half negative;
+// "short": business data, 1 to 7 digits, mostly two decimals (1234.56);
+// "specials": zeros, infinities, NaNs, subnormals and full-range values
+// among short ones.
 std::vector<DecimalSet> DecimalSets();
 
 struct Decimal64Set {
@@ -30,9 +30,14 @@ struct Decimal64Set {
   std::vector<Decfloat16> records, other_records;
 };
 
-// "money" as above; "full": 16 digits across the decimal64 range;
+// "r16": random 16-digit coefficients, exponents -6 .. 6; "short" and
 // "specials" as above, decimal64 subnormals included.
 std::vector<Decimal64Set> Decimal64Sets();
+
+// `count` texts of `length` random digits (length at least 3), one of them
+// replaced by a decimal point half way: longer than any coefficient, so
+// that reading them rounds.
+std::vector<std::string> LongTexts(size_t length, size_t count);
 
 struct UInt32Set {
   std::string name;

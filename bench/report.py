@@ -1,63 +1,66 @@
 #!/usr/bin/env python3
-"""Turns a benchmark run into tables and a plot.
+"""Turns one scripts/bench run into the tables of docs/performance.md.
 
 report.py RESULTS_DIR CALLS
-  RESULTS_DIR/times.json        Google Benchmark's JSON output (with medians)
+  RESULTS_DIR/times.txt         numvale_bench --time: case, best ns per call,
+                                calls per round
   RESULTS_DIR/callgrind/        one callgrind dump per case, each of CALLS calls
   RESULTS_DIR/allocations.txt   numvale_bench --allocations: case, per call
-  RESULTS_DIR/wine-times.txt    numvale_bench.exe --time under Wine: case,
-                                median ns (optional)
-  RESULTS_DIR/wine64-times.txt  the same for the x64 build (optional)
-writes RESULTS_DIR/tables.md, RESULTS_DIR/wine.md and wine64.md (with Wine
-figures), RESULTS_DIR/plot-decimal.dat, RESULTS_DIR/plot-integer.dat and
-RESULTS_DIR/summary.txt.
+  RESULTS_DIR/wine32-times.txt  numvale_bench.exe --time under Wine, i686 DLL
+  RESULTS_DIR/wine64-times.txt  the same, x64 DLL (both optional)
+  RESULTS_DIR/machine.txt       "key: value" lines: date, commit, machine
+writes RESULTS_DIR/summary.md (the ratios to the fastest peer),
+RESULTS_DIR/tables.md (every case) and RESULTS_DIR/machine.md.
 """
 import collections
 import glob
-import json
 import math
 import os
 import re
 import sys
 
-DECIMAL = ["numvale", "baseline", "decnumber", "intel", "native", "null"]
-INTEGER = ["numvale", "baseline", "int128", "boost", "absl", "limbs", "null"]
-LABELS = {
-    "numvale": "numvale",
-    "baseline": "baseline build",
-    "decnumber": "decNumber calls",
-    "intel": "Intel BID, DPD in and out",
-    "native": "GCC _Decimal128 (BID)",
-    "int128": "native __int128",
-    "boost": "Boost int128_t",
-    "absl": "absl::int128",
-    "limbs": "limb by limb",
-    "null": "empty call",
-}
+LABELS = collections.OrderedDict([
+    ("numvale", "Numvale"),
+    ("baseline", "baseline build"),
+    ("decnumber", "decNumber calls"),
+    ("decquad", "decQuad"),
+    ("intel", "Intel+DPD"),
+    ("int128", "__int128"),
+    ("absl", "absl::int128"),
+    ("boost", "Boost int128_t"),
+    ("null", "empty call"),
+])
+DECIMAL_PEERS = ["decquad", "intel"]
+INTEGER_PEERS = ["int128", "absl", "boost"]
 EXPORTS = ["Decfloat34Zero", "Decfloat34FromUInt32", "Decfloat34FromString",
            "Decfloat34ToString", "Decfloat16ToDecfloat34", "Decfloat34Add",
            "Decfloat34Div", "Decfloat34Compare", "DecimalAdd",
            "DecimalCompare", "Decimal64Compare", "Int128FromString",
            "Int128ToString", "Int128Add", "Int128Div", "Int128Compare"]
 INTEGER_EXPORTS = set(EXPORTS[11:])
+# The summary's columns; decimal64 operands are r16, not r34.
+DECIMAL_SETS = [("r34", ("r34", "r16")), ("short", ("short",))]
+INTEGER_SETS = ["32bit", "64bit", "128bit", "by1word", "by2word", "by3word",
+                "by4word"]
+GROWTH = re.compile(r"chars(\d+)$")
 
 
-def load_times(path):
-    with open(path) as f:
-        run = json.load(f)
-    times = {}
-    for b in run["benchmarks"]:
-        if b.get("aggregate_name") == "median":
-            times[b["run_name"]] = b["cpu_time"]
-    return times, run["context"]
+def load_lines(path):
+    """case -> first number of each "case number ..." line; empty when the
+    file is not there."""
+    values = collections.OrderedDict()
+    if os.path.exists(path):
+        with open(path) as f:
+            for line in f:
+                fields = line.split()
+                if len(fields) >= 2:
+                    values[fields[0]] = float(fields[1])
+    return values
 
 
 def load_counts(folder, calls):
-    # Dumps are numbered in the order the cases were registered.
-    counts = collections.OrderedDict()
-    paths = glob.glob(os.path.join(folder, "*"))
-    paths.sort(key=lambda p: int(p.rsplit(".", 1)[1]))
-    for path in paths:
+    counts = {}
+    for path in glob.glob(os.path.join(folder, "*")):
         name = total = None
         with open(path) as f:
             for line in f:
@@ -72,153 +75,155 @@ def load_counts(folder, calls):
     return counts
 
 
-def load_pairs(path):
-    """Lines of "case value", as numvale_bench's --allocations and --time
-    print them; empty when the file is not there."""
-    pairs = collections.OrderedDict()
+def load_machine(path):
+    machine = collections.OrderedDict()
     if os.path.exists(path):
         with open(path) as f:
             for line in f:
-                name, value = line.split()
-                pairs[name] = float(value)
-    return pairs
-
-
-def cell(ns, instructions):
-    parts = []
-    parts.append("%.1f" % ns if ns is not None else "–")
-    parts.append("%.0f" % instructions if instructions is not None else "–")
-    return " / ".join(parts)
+                key, _, value = line.partition(":")
+                if value.strip():
+                    machine[key.strip()] = value.strip()
+    return machine
 
 
 def geomean(values):
     return math.exp(sum(map(math.log, values)) / len(values))
 
 
-def ratio(x, y, digits=2):
-    if x is None or y is None or y == 0:
-        return "–"
-    return ("%." + str(digits) + "f") % (x / y)
-
-
-def main():
-    folder, calls = sys.argv[1], int(sys.argv[2])
-    times, context = load_times(os.path.join(folder, "times.json"))
-    counts = load_counts(os.path.join(folder, "callgrind"), calls)
-    allocations = load_pairs(os.path.join(folder, "allocations.txt"))
-    wine = load_pairs(os.path.join(folder, "wine-times.txt"))
-    wine64 = load_pairs(os.path.join(folder, "wine64-times.txt"))
-
-    # export -> operands -> implementation
-    cases = collections.OrderedDict((e, collections.OrderedDict())
+def cases_of(times):
+    """export -> operand sets (in order of first appearance) -> set of
+    implementations, for the exports in EXPORTS order."""
+    found = collections.OrderedDict((e, collections.OrderedDict())
                                     for e in EXPORTS)
-    for name in list(counts) + [n for n in times if n not in counts]:
+    for name in times:
         export, operands, implementation = name.split("/")
-        cases[export].setdefault(operands, set()).add(implementation)
-    cases = collections.OrderedDict((e, s) for e, s in cases.items() if s)
+        if GROWTH.match(operands):
+            continue
+        found[export].setdefault(operands, set()).add(implementation)
+    return collections.OrderedDict((e, s) for e, s in found.items() if s)
 
-    out = []
-    summary = []
-    baseline_means = []
-    plot = collections.OrderedDict()
-    for export, sets in cases.items():
-        integer = export in INTEGER_EXPORTS
-        order = INTEGER if integer else DECIMAL
-        present = [i for i in order if any(i in s for s in sets.values())]
-        base = "int128" if integer else "decnumber"
-        header = ["operands"] + [LABELS[i] for i in present]
-        header += ["numvale ÷ baseline build, ns",
-                   "numvale ÷ %s, ns" % LABELS[base],
-                   "numvale ÷ %s, instructions" % LABELS[base]]
-        if integer:
-            header += ["numvale ÷ Boost, ns", "numvale ÷ absl, ns",
-                       "limb by limb ÷ numvale, ns"]
-        else:
-            header += ["numvale ÷ Intel, ns"]
-        header += ["numvale allocations per call"]
-        out.append("#### %s\n" % export)
-        out.append("| " + " | ".join(header) + " |")
-        out.append("|" + "---|" * len(header))
-        worst_ns = worst_ir = 0.0
-        against_baseline = []
+
+class Run:
+    """The times of one build: best ns per call by case."""
+
+    def __init__(self, times):
+        self.times = times
+
+    def t(self, export, operands, implementation):
+        return self.times.get("%s/%s/%s" % (export, operands, implementation))
+
+    def fastest_peer(self, export, operands):
+        peers = INTEGER_PEERS if export in INTEGER_EXPORTS else DECIMAL_PEERS
+        found = [(self.t(export, operands, p), p) for p in peers]
+        found = [(t, p) for t, p in found if t]
+        return min(found) if found else (None, None)
+
+    def to_peer(self, export, operands):
+        """Numvale's time over the fastest peer's, and that peer."""
+        mine = self.t(export, operands, "numvale")
+        best, peer = self.fastest_peer(export, operands)
+        if mine is None or best is None:
+            return None, None
+        return mine / best, peer
+
+
+def fmt(value, digits=2):
+    return "–" if value is None else ("%." + str(digits) + "f") % value
+
+
+def ns(value):
+    if value is None:
+        return "–"
+    return "%.0f" % value if value >= 100 else "%.1f" % value
+
+
+def summary(runs, cases):
+    """Numvale / fastest peer per export and operand set: the decimal
+    exports with a column per build and set, the integer ones with a row
+    per build."""
+    widths = [w for w in ("x86-64", "i686 DLL", "x64 DLL") if w in runs]
+
+    def peers_of(export, sets):
+        found = []
         for operands in sets:
-            def t(i):
-                return times.get("%s/%s/%s" % (export, operands, i))
+            peer = runs["x86-64"].to_peer(export, operands)[1]
+            if peer and LABELS[peer] not in found:
+                found.append(LABELS[peer])
+        return " / ".join(found) or "–"
 
-            def c(i):
-                return counts.get("%s/%s/%s" % (export, operands, i))
-            row = [operands] + [cell(t(i), c(i)) for i in present]
-            row += [ratio(t("numvale"), t("baseline"), 3),
-                    ratio(t("numvale"), t(base), 3),
-                    ratio(c("numvale"), c(base), 3)]
-            if integer:
-                row += [ratio(t("numvale"), t("boost")),
-                        ratio(t("numvale"), t("absl")),
-                        ratio(t("limbs"), t("numvale"), 1)]
-            else:
-                row += [ratio(t("numvale"), t("intel"))]
-            a = allocations.get("%s/%s/numvale" % (export, operands))
-            row += ["%.3g" % a if a is not None else "–"]
+    columns = [c for c, _ in DECIMAL_SETS]
+    header = ["export"] + ["%s %s" % (w, c) for w in widths for c in columns]
+    header.append("fastest peer on x86-64")
+    out = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
+    for export, sets in cases.items():
+        if export in INTEGER_EXPORTS:
+            continue
+        picked = [next((s for s in names if s in sets), None)
+                  for _, names in DECIMAL_SETS]
+        if not any(picked):
+            continue
+        row = [export]
+        for w in widths:
+            row += [fmt(runs[w].to_peer(export, o)[0]) if o else "–"
+                    for o in picked]
+        row.append(peers_of(export, [o for o in picked if o]))
+        out.append("| " + " | ".join(row) + " |")
+    out.append("")
+
+    integer = [e for e in cases if e in INTEGER_EXPORTS]
+    used = [s for s in INTEGER_SETS if any(s in cases[e] for e in integer)]
+    header = ["export", "build"] + used + ["fastest peer on x86-64"]
+    out += ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
+    for export in integer:
+        sets = cases[export]
+        for w in widths:
+            row = [export, w]
+            row += [fmt(runs[w].to_peer(export, o)[0]) if o in sets else "–"
+                    for o in used]
+            row.append(peers_of(export, [o for o in used if o in sets])
+                       if w == "x86-64" else "")
             out.append("| " + " | ".join(row) + " |")
-            if t("numvale") and t("baseline"):
-                against_baseline.append(t("numvale") / t("baseline"))
-            if t("numvale") and t(base):
-                worst_ns = max(worst_ns, t("numvale") / t(base))
-            if c("numvale") and c(base):
-                worst_ir = max(worst_ir, c("numvale") / c(base))
-            for i in present:
-                if t(i):
-                    plot.setdefault(export, {}).setdefault(i, []).append(t(i))
+    out.append("")
+    return out
+
+
+def export_tables(run, cases, counts, allocations):
+    """Per export: every implementation's best ns per call by operand set,
+    Numvale's instructions and heap allocations, and its ratios."""
+    out = []
+    for export, sets in cases.items():
+        present = [i for i in LABELS if any(i in s for s in sets.values())]
+        header = (["operands"] + [LABELS[i] + " ns" for i in present] +
+                  ["Numvale instructions", "Numvale allocations",
+                   "Numvale ÷ fastest peer", "Numvale ÷ decNumber calls"])
+        if "baseline" in present:
+            header.append("Numvale ÷ baseline build")
+        out += ["#### %s\n" % export, "| " + " | ".join(header) + " |",
+                "|" + "---|" * len(header)]
+        for operands in sets:
+            name = "%s/%s/numvale" % (export, operands)
+            row = [operands] + [ns(run.t(export, operands, i)) for i in present]
+            row.append(fmt(counts.get(name), 0))
+            a = allocations.get(name)
+            row.append("–" if a is None else "%.3g" % a)
+            row.append(fmt(run.to_peer(export, operands)[0]))
+            mine = run.t(export, operands, "numvale")
+            for other in ["decnumber"] + (["baseline"] if "baseline" in present
+                                          else []):
+                theirs = run.t(export, operands, other)
+                row.append(fmt(mine / theirs if mine and theirs else None))
+            out.append("| " + " | ".join(row) + " |")
         out.append("")
-        summary.append("%-24s worst numvale/%s: ns %.3f, instructions %.3f" %
-                       (export, base, worst_ns, worst_ir))
-        if against_baseline:
-            baseline_means.append(geomean(against_baseline))
-            summary.append("%-24s numvale/baseline: geometric mean %.3f, "
-                           "worst %.3f" % (export, baseline_means[-1],
-                                           max(against_baseline)))
-
-    if baseline_means:
-        summary.append("all exports, numvale/baseline: geometric mean %.3f" %
-                       geomean(baseline_means))
-    out += allocation_table(cases, allocations)
-    with open(os.path.join(folder, "tables.md"), "w") as f:
-        f.write("Cells: median ns per call / instructions per call.\n\n")
-        f.write("\n".join(out))
-    if wine:
-        table, lines = wine_table(cases, wine, times, "Wine")
-        with open(os.path.join(folder, "wine.md"), "w") as f:
-            f.write(table)
-        summary += lines
-    if wine64:
-        table, lines = wine_table(cases, wine64, times, "Wine x64", wine)
-        with open(os.path.join(folder, "wine64.md"), "w") as f:
-            f.write(table)
-        summary += lines
-    with open(os.path.join(folder, "summary.txt"), "w") as f:
-        f.write("\n".join(summary) + "\n")
-    # Geometric mean over each export's operand sets; one column per
-    # implementation, "-" where it has no such operation.
-    # Decimal and integer exports go to separate files, for separate panels.
-    for kind, order in (("decimal", DECIMAL), ("integer", INTEGER)):
-        exports = [e for e in plot if (e in INTEGER_EXPORTS) == (kind == "integer")]
-        columns = [i for i in order if any(i in plot[e] for e in exports)]
-        with open(os.path.join(folder, "plot-%s.dat" % kind), "w") as f:
-            f.write("export " + " ".join('"%s"' % LABELS[i] for i in columns) + "\n")
-            for export in exports:
-                v = plot[export]
-                f.write(export + " " + " ".join(
-                    "%.2f" % geomean(v[i]) if i in v else "-" for i in columns) + "\n")
-    print("\n".join(summary))
+    return out
 
 
-def allocation_table(cases, allocations):
-    """Per export, the heap requests per call of numvale and of its decNumber
-    calls, by operand set, naming only the sets where there are any."""
+def allocation_table(cases, allocations, calls):
+    """Per export, the heap requests per call of Numvale and of its decNumber
+    calls, naming only the sets where there are any."""
     out = ["#### Heap allocations per call\n",
-           "malloc, calloc and realloc calls per call, over each operand "
-           "set's 1024 operands.\n",
-           "| export | numvale | decNumber calls |", "|---|---|---|"]
+           "malloc, calloc and realloc requests per call, over %d calls of "
+           "each set.\n" % calls,
+           "| export | Numvale | decNumber calls |", "|---|---|---|"]
 
     def where(export, sets, implementation):
         found = [(o, allocations.get("%s/%s/%s" % (export, o, implementation)))
@@ -233,64 +238,100 @@ def allocation_table(cases, allocations):
             nonzero.append("0 on the others")
         return "; ".join(nonzero)
     for export, sets in cases.items():
-        base = "int128" if export in INTEGER_EXPORTS else "decnumber"
         out.append("| %s | %s | %s |" % (export, where(export, sets, "numvale"),
-                                         where(export, sets, base)))
+                                         where(export, sets, "decnumber")))
     out.append("")
     return out
 
 
-def wine_table(cases, wine, native, label, i686=None):
-    """A Windows build under Wine: median ns per call of each implementation
-    it has, beside the x86-64 Linux figure of numvale (and, for the x64
-    build, the 32-bit DLL's)."""
-    columns = ["numvale", "baseline", "decnumber", "boost", "limbs", "null"]
-    present = [i for i in columns if any(n.endswith("/" + i) for n in wine)]
-    header = (["export", "operands"] + [LABELS[i] for i in present] +
-              (["numvale ÷ baseline build"] if "baseline" in present else []) +
-              ["numvale ÷ decNumber calls", "numvale ÷ Boost",
-               "numvale on x86-64"] +
-              (["numvale, 32-bit DLL"] if i686 else []))
-    out = ["Cells: median ns per call.\n",
-           "| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
-    summary = []
-    baseline_means = []
+def wine_table(run, cases, native):
+    """One DLL width: every implementation it has, by export and set, with
+    Numvale's x86-64 Linux time beside."""
+    present = [i for i in LABELS
+               if any(n.endswith("/" + i) for n in run.times)]
+    header = (["export", "operands"] + [LABELS[i] + " ns" for i in present] +
+              ["Numvale ÷ fastest peer", "Numvale on x86-64 Linux ns"])
+    out = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
     for export, sets in cases.items():
-        worst = {}
-        against_baseline = []
         for operands in sets:
-            def t(i):
-                return wine.get("%s/%s/%s" % (export, operands, i))
-            if t("numvale") is None:
+            if run.t(export, operands, "numvale") is None:
                 continue
             row = [export, operands]
-            row += ["%.1f" % t(i) if t(i) is not None else "–" for i in present]
-            x86 = native.get("%s/%s/numvale" % (export, operands))
-            if "baseline" in present:
-                row.append(ratio(t("numvale"), t("baseline"), 3))
-            row += [ratio(t("numvale"), t("decnumber"), 3),
-                    ratio(t("numvale"), t("boost")),
-                    "%.1f" % x86 if x86 is not None else "–"]
-            if i686:
-                other = i686.get("%s/%s/numvale" % (export, operands))
-                row.append("%.1f" % other if other is not None else "–")
+            row += [ns(run.t(export, operands, i)) for i in present]
+            row.append(fmt(run.to_peer(export, operands)[0]))
+            row.append(ns(native.t(export, operands, "numvale")))
             out.append("| " + " | ".join(row) + " |")
-            for base in ("baseline", "decnumber", "boost"):
-                if t(base):
-                    worst[base] = max(worst.get(base, 0), t("numvale") / t(base))
-            if t("baseline"):
-                against_baseline.append(t("numvale") / t("baseline"))
-        for base, value in worst.items():
-            summary.append("%-24s %s, worst numvale/%s: ns %.3f" % (
-                export, label, base, value))
-        if against_baseline:
-            baseline_means.append(geomean(against_baseline))
-            summary.append("%-24s %s, numvale/baseline: geometric mean %.3f" %
-                           (export, label, baseline_means[-1]))
-    if baseline_means:
-        summary.append("all exports, %s, numvale/baseline: geometric mean %.3f"
-                       % (label, geomean(baseline_means)))
-    return "\n".join(out) + "\n", summary
+    out.append("")
+    return out
+
+
+def growth_table(runs):
+    """ns per character of reading texts of each length, per build."""
+    out = []
+    for width, run in runs.items():
+        lengths = collections.OrderedDict()
+        for name, value in run.times.items():
+            export, operands, implementation = name.split("/")
+            m = GROWTH.match(operands)
+            if m:
+                lengths.setdefault(int(m.group(1)), {})[implementation] = value
+        if not lengths:
+            continue
+        present = [i for i in LABELS if any(i in v for v in lengths.values())]
+        header = (["characters"] + [LABELS[i] + " ns/char" for i in present] +
+                  ["Numvale ns per call", "Numvale ÷ decNumber calls"])
+        out += ["#### %s\n" % width, "| " + " | ".join(header) + " |",
+                "|" + "---|" * len(header)]
+        for length in sorted(lengths):
+            v = lengths[length]
+            row = [str(length)]
+            row += ["%.3f" % (v[i] / length) if i in v else "–"
+                    for i in present]
+            mine, theirs = v.get("numvale"), v.get("decnumber")
+            row += [ns(mine), fmt(mine / theirs if mine and theirs else None)]
+            out.append("| " + " | ".join(row) + " |")
+        out.append("")
+    return out
+
+
+def main():
+    folder, calls = sys.argv[1], int(sys.argv[2])
+    native = Run(load_lines(os.path.join(folder, "times.txt")))
+    runs = collections.OrderedDict([("x86-64", native)])
+    for width, file in (("i686 DLL", "wine32-times.txt"),
+                        ("x64 DLL", "wine64-times.txt")):
+        times = load_lines(os.path.join(folder, file))
+        if times:
+            runs[width] = Run(times)
+    counts = load_counts(os.path.join(folder, "callgrind"), calls)
+    allocations = load_lines(os.path.join(folder, "allocations.txt"))
+    machine = load_machine(os.path.join(folder, "machine.txt"))
+    cases = cases_of(native.times)
+
+    with open(os.path.join(folder, "summary.md"), "w") as f:
+        f.write("\n".join(summary(runs, cases)))
+    tables = ["### x86-64 Linux\n",
+              "Best of the rounds, ns per call; instructions and heap "
+              "allocations per call of Numvale over %d calls.\n" % calls]
+    tables += export_tables(native, cases, counts, allocations)
+    tables += allocation_table(cases, allocations, calls)
+    for width, run in runs.items():
+        if width != "x86-64":
+            tables += ["### %s under Wine\n" % width,
+                       "Best of the rounds, ns per call.\n"]
+            tables += wine_table(run, cases_of(run.times), native)
+    tables += ["### Growth with text length\n",
+               "Decfloat34FromString (and the peers' reading) of texts of "
+               "random digits with a decimal point half way; best ns per "
+               "call divided by the length.\n"]
+    tables += growth_table(runs)
+    with open(os.path.join(folder, "tables.md"), "w") as f:
+        f.write("\n".join(tables))
+    with open(os.path.join(folder, "machine.md"), "w") as f:
+        f.write("| | |\n|---|---|\n")
+        for key, value in machine.items():
+            f.write("| %s | %s |\n" % (key, value))
+    print("\n".join(summary(runs, cases)))
 
 
 if __name__ == "__main__":
