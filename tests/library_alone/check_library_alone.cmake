@@ -6,7 +6,9 @@
 # program of the real PATH but those, and Debian's own folders of Wine's
 # loaders are ignored. The configure, build and install must succeed and
 # give the library, the header, the CMake package and the pkg-config file,
-# without a nested build.
+# without a nested build. The native build is also a distribution's: its
+# flags come from CFLAGS and CXXFLAGS with a _FORTIFY_SOURCE level of their
+# own, which every compile of the library must keep.
 cmake_policy(VERSION 3.25)
 
 include("${CMAKE_CURRENT_LIST_DIR}/../script_helpers.cmake")
@@ -28,7 +30,11 @@ set(prefix "${WORK_DIR}/prefix")
 set(args -G "${GENERATOR}" -DCMAKE_BUILD_TYPE=Release
     -DNUMVALE_BUILD_TESTS=OFF -DNUMVALE_BUILD_TOOLS=OFF
     "-DCMAKE_IGNORE_PATH=/usr/lib/wine;/usr/lib64/wine")
-if(FOR STREQUAL "mingw32")
+if(FOR STREQUAL "native")
+  set(ENV{CFLAGS} "-g -D_FORTIFY_SOURCE=3")
+  set(ENV{CXXFLAGS} "-g -D_FORTIFY_SOURCE=3")
+  list(APPEND args -DCMAKE_EXPORT_COMPILE_COMMANDS=ON)
+elseif(FOR STREQUAL "mingw32")
   list(APPEND args -DCMAKE_TOOLCHAIN_FILE=${SOURCE_DIR}/cmake/toolchain-mingw-i686.cmake)
 elseif(FOR STREQUAL "mingw64")
   list(APPEND args -DCMAKE_TOOLCHAIN_FILE=${SOURCE_DIR}/cmake/toolchain-mingw-x86_64.cmake)
@@ -44,6 +50,17 @@ run("${CMAKE_COMMAND}" --build "${build}" --parallel 2)
 run("${CMAKE_COMMAND}" --install "${build}" --prefix "${prefix}")
 
 if(FOR STREQUAL "native")
+  file(READ "${build}/compile_commands.json" commands)
+  string(JSON count LENGTH "${commands}")
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE ${last})
+    string(JSON command GET "${commands}" ${i} command)
+    string(REGEX MATCHALL "_FORTIFY_SOURCE[=0-9]*" levels "${command}")
+    if(NOT levels STREQUAL "_FORTIFY_SOURCE=3")
+      message(FATAL_ERROR "CFLAGS set _FORTIFY_SOURCE=3, but the compile says ${levels}: "
+                          "${command}")
+    endif()
+  endforeach()
   set(expected lib/libnumvale.so)
 else()
   set(expected bin/Numvale.dll lib/libNumvale.dll.a)
