@@ -19,11 +19,10 @@ if(NUMVALE_HARDENING)
   endif()
   # _FORTIFY_SOURCE needs the optimiser's object sizes, so it is only for
   # the optimised configurations; the sanitizers check the same accesses
-  # themselves and do not go with it. A level the caller's flags choose (a
-  # distribution's, from CFLAGS and CXXFLAGS) is theirs to keep, and so is
-  # their -U_FORTIFY_SOURCE, and so is a level the compiler sets by itself
-  # at -O2 (some distributions' compilers do): level 2 is added only when
-  # neither names it.
+  # themselves and do not go with it. Level 2 is added only when neither
+  # the caller's flags (a distribution's, from CFLAGS and CXXFLAGS) nor the
+  # compiler itself at -O2 (some distributions' compilers do) set or unset
+  # _FORTIFY_SOURCE: their choice is kept.
   set(_fortify_flags "${CMAKE_C_FLAGS} ${CMAKE_CXX_FLAGS}")
   foreach(_config IN LISTS CMAKE_BUILD_TYPE CMAKE_CONFIGURATION_TYPES)
     string(TOUPPER "${_config}" _config)
