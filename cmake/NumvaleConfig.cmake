@@ -2,6 +2,12 @@
 # shared library (Numvale.dll and its import library on Windows) with the
 # include folder of numvale.h. The library links nothing a host must link
 # too, so there are no dependencies to find.
+# The oldest CMake this package supports (tests/cmake_versions checks it).
+if(CMAKE_VERSION VERSION_LESS 3.16)
+  set(Numvale_FOUND FALSE)
+  set(Numvale_NOT_FOUND_MESSAGE "Numvale's package needs CMake 3.16 or newer")
+  return()
+endif()
 include("${CMAKE_CURRENT_LIST_DIR}/NumvaleTargets.cmake")
 
 # On Windows the target names MinGW's import library, libNumvale.dll.a. A

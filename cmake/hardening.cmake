@@ -19,10 +19,22 @@ if(NUMVALE_HARDENING)
   endif()
   # _FORTIFY_SOURCE needs the optimiser's object sizes, so it is only for
   # the optimised configurations; the sanitizers check the same accesses
-  # themselves and do not go with it.
-  if(NOT NUMVALE_SANITIZE)
-    add_compile_options(
-      "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+  # themselves and do not go with it. Level 2 is added only when neither
+  # the caller's flags (a distribution's, from CFLAGS and CXXFLAGS) nor the
+  # compiler itself at -O2 (some distributions' compilers do) set or unset
+  # _FORTIFY_SOURCE: their choice is kept.
+  set(_fortify_flags "${CMAKE_C_FLAGS} ${CMAKE_CXX_FLAGS}")
+  foreach(_config IN LISTS CMAKE_BUILD_TYPE CMAKE_CONFIGURATION_TYPES)
+    string(TOUPPER "${_config}" _config)
+    string(APPEND _fortify_flags " ${CMAKE_C_FLAGS_${_config}} ${CMAKE_CXX_FLAGS_${_config}}")
+  endforeach()
+  execute_process(COMMAND ${CMAKE_C_COMPILER} -O2 -dM -E -x c -
+                  INPUT_FILE /dev/null OUTPUT_VARIABLE _predefined ERROR_QUIET)
+  if(_predefined MATCHES "#define _FORTIFY_SOURCE")
+    string(APPEND _fortify_flags " -D_FORTIFY_SOURCE")
+  endif()
+  if(NOT NUMVALE_SANITIZE AND NOT _fortify_flags MATCHES "-[DU] *_FORTIFY_SOURCE")
+    add_compile_options("$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-D_FORTIFY_SOURCE=2>")
   endif()
   if(WIN32)
     add_link_options("LINKER:--dynamicbase,--nxcompat")

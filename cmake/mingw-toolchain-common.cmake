@@ -1,5 +1,6 @@
-# What both MinGW-w64 toolchain files share; each sets _triple and
-# CMAKE_SYSTEM_PROCESSOR first, then includes this.
+# What both MinGW-w64 toolchain files share; each sets _triple,
+# CMAKE_SYSTEM_PROCESSOR and _wine_loader (Wine's loader for the width)
+# first, then includes this.
 set(CMAKE_SYSTEM_NAME Windows)
 
 # The posix thread model gives the C++ thread library (std::thread,
@@ -14,3 +15,12 @@ set(CMAKE_FIND_ROOT_PATH /usr/${_triple})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+
+# Wine runs the tests, never the build. Debian keeps the 64-bit loader out
+# of PATH (/usr/bin/wine is the 32-bit one). The project replaces the
+# loader with a wrapper that owns a Wine prefix in the build tree; without
+# one, the tests that run Windows programs are skipped (cmake/emulator.cmake).
+find_program(NUMVALE_WINE_LOADER ${_wine_loader} PATHS /usr/lib/wine /usr/lib64/wine)
+if(NUMVALE_WINE_LOADER)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${NUMVALE_WINE_LOADER})
+endif()

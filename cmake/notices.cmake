@@ -4,8 +4,10 @@
 #   docs/
 #   decNumber/   the licence texts of the decNumber sources built
 #                (NUMVALE_DECNUMBER_LICENSE_FILES, cmake/decnumber.cmake)
-#   runtime/     Windows only: the Debian copyright files of the packages
-#                whose start-up code and helpers the DLL links statically
+#   runtime/     Windows only: the licences of the start-up code and helpers
+#                that the DLL links statically (Debian's copyright files of
+#                their packages, or NUMVALE_MINGW_CRT_LICENSE and
+#                NUMVALE_LIBGCC_LICENSE)
 # The texts of others are taken from where they belong at configure time
 # and are never kept in the repository.
 # The pages, with links mended for the installed tree (installed-docs.cmake);
@@ -21,27 +23,32 @@ install(FILES ${NUMVALE_DECNUMBER_LICENSE_FILES}
 if(WIN32)
   # The DLL links the MinGW-w64 runtime's start-up objects (libmingw32.a,
   # libmingwex.a, libmsvcrt.a, dllcrt2.o) and some of libgcc.a and
-  # libssp.a statically (THIRD-PARTY-NOTICES.md lists them).
-  # The packages that ship them are found from the files the compiler
-  # links, so that the 32-bit and the 64-bit build each name their own.
-  execute_process(COMMAND ${CMAKE_C_COMPILER} -print-file-name=libmingw32.a
-                  OUTPUT_VARIABLE _crt OUTPUT_STRIP_TRAILING_WHITESPACE)
-  execute_process(COMMAND ${CMAKE_C_COMPILER} -print-libgcc-file-name
-                  OUTPUT_VARIABLE _libgcc OUTPUT_STRIP_TRAILING_WHITESPACE)
-  foreach(_linked IN ITEMS "${_crt}" "${_libgcc}")
-    file(REAL_PATH "${_linked}" _linked)
-    execute_process(COMMAND dpkg-query -S "${_linked}" OUTPUT_VARIABLE _owner
-                    RESULT_VARIABLE _status OUTPUT_STRIP_TRAILING_WHITESPACE)
-    string(REGEX REPLACE ":.*" "" _owner "${_owner}")
-    # Debian may point a package's doc folder at another's (a symbolic
-    # link); the file is then named after the folder it really is in.
-    file(REAL_PATH "/usr/share/doc/${_owner}" _doc)
-    if(NOT _status EQUAL 0 OR NOT EXISTS "${_doc}/copyright")
-      message(FATAL_ERROR "no Debian copyright file for ${_linked}: "
-                          "the Windows build's notices come from it")
+  # libssp.a statically (THIRD-PARTY-NOTICES.md lists them, from the link
+  # map). Their licence texts are found where Debian's packages of this
+  # width put them, /usr/share/doc/PACKAGE/copyright; on another host the
+  # two options name the files.
+  string(REPLACE "_" "-" _debian_arch "${CMAKE_SYSTEM_PROCESSOR}")
+  find_file(NUMVALE_MINGW_CRT_LICENSE copyright
+    PATHS /usr/share/doc/mingw-w64-${_debian_arch}-dev
+    DOC "licence of the MinGW-w64 runtime that the DLL links" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  find_file(NUMVALE_LIBGCC_LICENSE copyright
+    PATHS /usr/share/doc/gcc-mingw-w64-${_debian_arch}-posix
+    DOC "licence of the libgcc and libssp that the DLL links" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  foreach(_option IN ITEMS NUMVALE_MINGW_CRT_LICENSE NUMVALE_LIBGCC_LICENSE)
+    if(NOT EXISTS "${${_option}}")
+      message(FATAL_ERROR "${_option}: no licence file '${${_option}}'; the Windows build "
+                          "installs it beside the DLL (set ${_option} to its path)")
     endif()
-    get_filename_component(_package "${_doc}" NAME)
-    install(FILES "${_doc}/copyright" DESTINATION ${CMAKE_INSTALL_DOCDIR}/runtime
-      RENAME ${_package}.copyright COMPONENT documentation)
+    # A Debian copyright file is named after the folder it really is in
+    # (Debian may link one package's doc folder to another's).
+    file(REAL_PATH "${${_option}}" _file)
+    get_filename_component(_name "${_file}" NAME)
+    if(_name STREQUAL "copyright")
+      get_filename_component(_folder "${_file}" DIRECTORY)
+      get_filename_component(_name "${_folder}" NAME)
+      string(APPEND _name .copyright)
+    endif()
+    install(FILES "${_file}" DESTINATION ${CMAKE_INSTALL_DOCDIR}/runtime
+      RENAME ${_name} COMPONENT documentation)
   endforeach()
 endif()

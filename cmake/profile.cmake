@@ -10,10 +10,11 @@
 # (-fprofile-prefix-path), so the library comes out the same from every
 # clean build.
 
-# On by default when this is the top-level project; a project that adds
-# this folder builds the library without the nested build and training.
+# Off by default: an ordinary build is one configure and one build that
+# runs nothing it built. With it on, the build runs the training program of
+# the target, so a cross build needs its emulator (Wine for the DLL).
 option(NUMVALE_PGO "Profile-guided optimisation (the training runs the target's programs; GCC only)"
-       ${_numvale_top})
+       OFF)
 set(NUMVALE_PROFILE_STAGE "" CACHE INTERNAL "generate: the instrumented build of a profile-guided build")
 set(NUMVALE_PROFILE_DIR "" CACHE INTERNAL "where the instrumented build writes its profile")
 set(_profile_targets numvale numvale_decnumber numvale_decnumber9)
@@ -58,13 +59,18 @@ if(NUMVALE_PROFILE_STAGE STREQUAL "generate")
 endif()
 
 set(NUMVALE_PGO_ENABLED OFF)
-if(NUMVALE_PGO AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT NUMVALE_SANITIZE
-   AND NOT NUMVALE_BUILD_FUZZERS AND (NOT CMAKE_CROSSCOMPILING OR CMAKE_CROSSCOMPILING_EMULATOR))
-  set(NUMVALE_PGO_ENABLED ON)
-endif()
-if(NOT NUMVALE_PGO_ENABLED)
+if(NOT NUMVALE_PGO)
   return()
 endif()
+if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR NUMVALE_SANITIZE OR NUMVALE_BUILD_FUZZERS)
+  message(STATUS "NUMVALE_PGO is for GCC builds without sanitizers or fuzzing: not used here")
+  return()
+endif()
+if(NUMVALE_NO_EMULATOR)
+  message(FATAL_ERROR "NUMVALE_PGO runs the training program of the target, and this cross "
+                      "build found no emulator to run it (Wine for the DLL)")
+endif()
+set(NUMVALE_PGO_ENABLED ON)
 
 set(_profile_root "${PROJECT_BINARY_DIR}/profile")
 set(_profile_data "${_profile_root}/data")
