@@ -15,8 +15,8 @@ install(FILES ${NUMVALE_DECNUMBER_LICENSE_FILES}
 
 if(WIN32)
   # The DLL links the MinGW-w64 runtime's start-up objects (libmingw32.a,
-  # libmingwex.a, libmsvcrt.a, dllcrt2.o) and some of libgcc.a and
-  # libssp.a statically (THIRD-PARTY-NOTICES.md lists them).
+  # libmingwex.a, libmsvcrt.a, dllcrt2.o) and some of libgcc.a
+  # statically (THIRD-PARTY-NOTICES.md lists them).
   # The packages that ship them are found from the files the compiler
   # links, so that the 32-bit and the 64-bit build each name their own.
   execute_process(COMMAND ${CMAKE_C_COMPILER} -print-file-name=libmingw32.a
