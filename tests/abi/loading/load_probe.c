@@ -5,9 +5,14 @@
  *   load_probe DLL          one LoadLibrary and FreeLibrary; exits 0 if both
  *                           succeed
  *   load_probe DLL CYCLES   that many load and free cycles, timed; prints
- *                           the milliseconds per cycle */
+ *                           the milliseconds per cycle
+ *   load_probe DLL word RVA loads the DLL and prints, in hexadecimal, the
+ *                           pointer-sized word at RVA (hexadecimal) in its
+ *                           image */
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <windows.h>
 
 static int load_and_free(const char* path) {
@@ -26,11 +31,24 @@ static int load_and_free(const char* path) {
 }
 
 int main(int argc, char** argv) {
-  if (argc != 2 && argc != 3) {
-    fprintf(stderr, "usage: load_probe DLL [CYCLES]\n");
+  if (argc < 2 || argc > 4 || (argc == 4 && strcmp(argv[2], "word") != 0)) {
+    fprintf(stderr, "usage: load_probe DLL [CYCLES | word RVA]\n");
     return 2;
   }
   if (argc == 2) return load_and_free(argv[1]) ? 0 : 1;
+  if (argc == 4) {
+    HMODULE library = LoadLibraryA(argv[1]);
+    if (library == NULL) {
+      fprintf(stderr, "%s: not loaded, error %lu\n", argv[1],
+              (unsigned long)GetLastError());
+      return 1;
+    }
+    uintptr_t word;
+    memcpy(&word, (const char*)library + strtoul(argv[3], NULL, 16),
+           sizeof word);
+    printf("%llx\n", (unsigned long long)word);
+    return FreeLibrary(library) ? 0 : 1;
+  }
 
   long cycles = strtol(argv[2], NULL, 10);
   if (cycles <= 0) {
