@@ -11,11 +11,18 @@
 option(NUMVALE_HARDENING "Stack protector, _FORTIFY_SOURCE and full RELRO" ON)
 
 if(NUMVALE_HARDENING)
-  # MinGW's stack protector lives in libssp, which -static links into the
-  # DLL, so that it still imports only system DLLs.
   add_compile_options(-fstack-protector-strong)
   if(WIN32)
     add_link_options(-fstack-protector-strong)
+    # The DLL brings its own guard and failure handler
+    # (src/entry/stack_guard.cc), which keep libssp's out of the link:
+    # libssp sets its guard through CryptoAPI, loading DLLs inside the
+    # DLL's process attach. The entry routine writes the guard, so it and
+    # the guard's code run without the protector, and outside link-time
+    # optimisation, so that the guard's definition is there when the
+    # optimised code's references to it are made.
+    set_source_files_properties(src/entry/entry.cc src/entry/stack_guard.cc PROPERTIES
+      COMPILE_OPTIONS "-fno-stack-protector;-fno-lto")
   endif()
   # _FORTIFY_SOURCE needs the optimiser's object sizes, so it is only for
   # the optimised configurations; the sanitizers check the same accesses

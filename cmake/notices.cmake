@@ -22,8 +22,8 @@ install(FILES ${NUMVALE_DECNUMBER_LICENSE_FILES}
 
 if(WIN32)
   # The DLL links the MinGW-w64 runtime's start-up objects (libmingw32.a,
-  # libmingwex.a, libmsvcrt.a, dllcrt2.o) and some of libgcc.a and
-  # libssp.a statically (THIRD-PARTY-NOTICES.md lists them, from the link
+  # libmingwex.a, libmsvcrt.a, dllcrt2.o) and some of libgcc.a
+  # statically (THIRD-PARTY-NOTICES.md lists them, from the link
   # map). Their licence texts are found where Debian's packages of this
   # width put them, /usr/share/doc/PACKAGE/copyright; on another host the
   # two options name the files.
@@ -33,7 +33,7 @@ if(WIN32)
     DOC "licence of the MinGW-w64 runtime that the DLL links" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
   find_file(NUMVALE_LIBGCC_LICENSE copyright
     PATHS /usr/share/doc/gcc-mingw-w64-${_debian_arch}-posix
-    DOC "licence of the libgcc and libssp that the DLL links" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+    DOC "licence of the libgcc that the DLL links" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
   foreach(_option IN ITEMS NUMVALE_MINGW_CRT_LICENSE NUMVALE_LIBGCC_LICENSE)
     if(NOT EXISTS "${${_option}}")
       message(FATAL_ERROR "${_option}: no licence file '${${_option}}'; the Windows build "

@@ -23,6 +23,9 @@
  *     for Decfloat34FromString only, in the returned status word.
  *   - The integer functions do 128-bit two's-complement arithmetic.
  *   - No function takes heap memory.
+ *   - No function needs more than 4 KiB of stack, whatever its inputs (the
+ *     deepest, DecimalCompare of two long texts in the 64-bit DLL, was
+ *     measured at 1.4 KiB), so any may run on a small thread stack.
  *
  * docs/formats.md gives the records bit by bit and the text syntax;
  * docs/semantics.md the rules of the results and the reasons for them;

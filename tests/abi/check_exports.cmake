@@ -4,7 +4,7 @@
 # Fails unless the library exports exactly the names listed in the .def
 # file; for the Windows DLL also unless it is the image the target's width
 # calls for (PE32 i386 for 4-byte pointers, PE32+ x86-64 for 8) and imports
-# nothing but system DLLs (no MinGW runtime DLL).
+# nothing but system DLLs (no MinGW runtime DLL), and not advapi32.
 cmake_policy(VERSION 3.25)
 file(STRINGS "${DEF}" expected REGEX "^    [A-Za-z0-9]+$")
 list(TRANSFORM expected STRIP)
@@ -28,7 +28,9 @@ if(WINDOWS)
   list(TRANSFORM found REPLACE "\\] " "")
   string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${dump}")
   list(TRANSFORM imports REPLACE "^DLL Name: " "")
-  set(system_dlls kernel32.dll msvcrt.dll ntdll.dll user32.dll advapi32.dll)
+  # Not advapi32.dll: its CryptoAPI is what GCC's own stack protector guard
+  # would be filled from, loading DLLs inside the DLL's process attach.
+  set(system_dlls kernel32.dll msvcrt.dll ntdll.dll user32.dll)
   foreach(dll IN LISTS imports)
     string(TOLOWER "${dll}" lower)
     if(NOT lower IN_LIST system_dlls)

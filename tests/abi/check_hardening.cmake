@@ -6,7 +6,7 @@
 # RELRO), a stack that is not executable, and __stack_chk_fail imported
 # from the C library. Windows: DllCharacteristics DYNAMIC_BASE and
 # NX_COMPAT (HIGH_ENTROPY_VA too for 8-byte pointers), and code that calls
-# the statically linked __stack_chk_fail.
+# __stack_chk_fail (the DLL's own, src/entry/stack_guard.cc).
 cmake_policy(VERSION 3.25)
 set(faults "")
 
