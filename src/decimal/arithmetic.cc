@@ -22,18 +22,21 @@ namespace {
 
 using Operation = decNumber* (*)(decNumber*, const decNumber*, const decNumber*,
                                  decContext*);
-using FastOperation = bool (*)(const Finite&, const Finite&, Finite*);
 
 // a := a op b, by the fast path when it applies, else by decNumber under a
-// fresh decimal128 context.
-void Apply(FastOperation fast, Operation operation, Decfloat34* a,
-           const Decfloat34* b) {
+// fresh decimal128 context. The fast path is a template argument so that it
+// is compiled into each export.
+template <bool fast(const Finite&, const Finite&, Finite*)>
+void Apply(Operation operation, Decfloat34* a, const Decfloat34* b) {
   const decimal128 left_record = LoadDecimal128(a);
   const decimal128 right_record = LoadDecimal128(b);
   Finite left_value, right_value, result_value;
-  if (DecodeDecimal128(left_record, &left_value) &&
-      DecodeDecimal128(right_record, &right_value) &&
-      fast(left_value, right_value, &result_value)) {
+  // Expected to apply: without the hint GCC (-O3) compiles the encoding as
+  // code it expects to run seldom, with division instructions.
+  if (__builtin_expect(DecodeDecimal128(left_record, &left_value) &&
+                           DecodeDecimal128(right_record, &right_value) &&
+                           fast(left_value, right_value, &result_value),
+                       1)) {
     StoreDecimal128(a, EncodeDecimal128(result_value));
     return;
   }
@@ -52,12 +55,12 @@ void Apply(FastOperation fast, Operation operation, Decfloat34* a,
 extern "C" {
 
 int32_t NUMVALE_CALL Decfloat34Add(Decfloat34* a, const Decfloat34* b) {
-  Apply(AddFinite, decNumberAdd, a, b);
+  Apply<AddFinite>(decNumberAdd, a, b);
   return 0;
 }
 
 int32_t NUMVALE_CALL Decfloat34Div(Decfloat34* a, const Decfloat34* b) {
-  Apply(DivideFinite, decNumberDivide, a, b);
+  Apply<DivideFinite>(decNumberDivide, a, b);
   return 0;
 }
 

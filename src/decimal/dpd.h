@@ -136,8 +136,9 @@ inline U128 DivSmall(U128 a, uint32_t divisor, uint32_t* remainder) {
       static_cast<uint32_t>(a.lo >> 32), static_cast<uint32_t>(a.lo)};
   for (uint32_t& limb : limbs) {
     const uint64_t part = (r << 32) | limb;
-    limb = static_cast<uint32_t>(part / divisor);
-    r = part % divisor;
+    const uint64_t quotient = part / divisor;
+    limb = static_cast<uint32_t>(quotient);
+    r = part - quotient * divisor;
   }
   *remainder = static_cast<uint32_t>(r);
   return {static_cast<uint64_t>(limbs[2]) << 32 | limbs[3],
@@ -254,32 +255,62 @@ inline bool DecodeDecimal128(const decimal128& record, Finite* value) {
   return true;
 }
 
+// x / divisor with the remainder taken by subtraction.
+template <typename Word, Word divisor>
+inline Word Split(Word x, Word* remainder) {
+  const Word quotient = x / divisor;
+  *remainder = static_cast<Word>(x - quotient * divisor);
+  return quotient;
+}
+
 inline uint64_t EncodeNine(uint32_t digits) {
-  return static_cast<uint64_t>(kDeclets.declet[digits / 1000000]) << 20 |
-         static_cast<uint64_t>(kDeclets.declet[digits / 1000 % 1000]) << 10 |
-         kDeclets.declet[digits % 1000];
+  uint32_t low, middle;
+  const uint32_t high =
+      Split<uint32_t, 1000>(Split<uint32_t, 1000>(digits, &low), &middle);
+  return static_cast<uint64_t>(kDeclets.declet[high]) << 20 |
+         static_cast<uint64_t>(kDeclets.declet[middle]) << 10 |
+         kDeclets.declet[low];
 }
 
 // The canonical record of a finite value with coefficient < 10^34 and
 // exponent -6176 .. 6111, as decimal128FromNumber makes it.
 inline decimal128 EncodeDecimal128(const Finite& value) {
-  uint32_t g0, g1, g2;
-  U128 rest = DivSmall(value.coefficient, 1000000000u, &g0);
-  rest = DivSmall(rest, 1000000000u, &g1);
-  rest = DivSmall(rest, 1000000000u, &g2);
-  const uint32_t g3 = static_cast<uint32_t>(rest.lo);  // below 10^7
-  const unsigned lead = g3 / 1000000;
+  // The coefficient in two words of 16 and 18 digits, the quotient by 10^18
+  // estimated in floating point (off by a few units at most) and corrected.
+  constexpr uint64_t kE18 = 1000000000000000000u;
+  const U128 c = value.coefficient;
+  uint64_t high_digits;
+  if (c.hi == 0) {
+    high_digits = c.lo / kE18;
+  } else {
+    const double estimate =
+        (static_cast<double>(c.hi) * 18446744073709551616.0 +
+         static_cast<double>(c.lo)) /
+        1e18;
+    high_digits = static_cast<uint64_t>(estimate);
+    while (c < Mul64(high_digits, kE18)) --high_digits;
+    while (!(c < Mul64(high_digits + 1, kE18))) ++high_digits;
+  }
+  const uint64_t bottom = Sub(c, Mul64(high_digits, kE18)).lo;
+  uint64_t g0, g2, declets_9_10, declet_9;
+  const uint64_t g1 = Split<uint64_t, 1000000000u>(bottom, &g0);
+  const uint64_t g3 =
+      Split<uint64_t, 1000000000u>(high_digits, &g2);  // below 10^7
+  const uint64_t lead = Split<uint64_t, 1000000u>(g3, &declets_9_10);
+  const uint64_t declet_10 = Split<uint64_t, 1000u>(declets_9_10, &declet_9);
   const unsigned biased = static_cast<unsigned>(value.exponent + 6176);
   const unsigned top = biased >> 12;
   const uint64_t field =
       lead < 8 ? (top << 3 | lead) : (0x18u | top << 1 | (lead - 8));
-  const uint64_t middle = EncodeNine(g2);  // declets 6 .. 8
-  const uint64_t low = EncodeNine(g1) << 30 | EncodeNine(g0) | middle << 60;
+  const uint64_t middle =
+      EncodeNine(static_cast<uint32_t>(g2));  // declets 6 .. 8
+  const uint64_t low = EncodeNine(static_cast<uint32_t>(g1)) << 30 |
+                       EncodeNine(static_cast<uint32_t>(g0)) | middle << 60;
   const uint64_t high =
       static_cast<uint64_t>(value.negative) << 63 | field << 58 |
       static_cast<uint64_t>(biased & 0xFFF) << 46 |
-      static_cast<uint64_t>(kDeclets.declet[g3 / 1000 % 1000]) << 36 |
-      static_cast<uint64_t>(kDeclets.declet[g3 % 1000]) << 26 | middle >> 4;
+      static_cast<uint64_t>(kDeclets.declet[declet_10]) << 36 |
+      static_cast<uint64_t>(kDeclets.declet[declet_9]) << 26 | middle >> 4;
   decimal128 record;
   StoreRecordWord(record.bytes, low);
   StoreRecordWord(record.bytes + 8, high);
