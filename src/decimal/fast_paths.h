@@ -45,42 +45,98 @@ inline int32_t CompareFinite(const Finite& x, const Finite& y) {
   return x.negative ? -magnitude : magnitude;
 }
 
-// decNumberAdd where the aligned sum is exact in 34 digits, or needs one
-// digit rounded off at an exponent that stays in range.
+// x / 10^count for count 1 .. 4 (constant divisors), with the remainder.
+inline U128 DropDigits(U128 x, int count, uint32_t* dropped) {
+  switch (count) {
+    case 1:
+      return DivSmall(x, 10, dropped);
+    case 2:
+      return DivSmall(x, 100, dropped);
+    case 3:
+      return DivSmall(x, 1000, dropped);
+    default:
+      return DivSmall(x, 10000, dropped);
+  }
+}
+
+// x / 10^count, and whether any digit dropped was not 0.
+inline U128 Truncate(U128 x, int count, bool* sticky) {
+  if (count >= kDigits) {
+    *sticky = !IsZero(x);
+    return U128{0, 0};
+  }
+  uint32_t dropped;
+  bool any = false;
+  for (; count >= 9; count -= 9) {
+    x = DivSmall(x, 1000000000u, &dropped);
+    any = any || dropped != 0;
+  }
+  if (count > 0) {
+    x = DivSmall(x, static_cast<uint32_t>(Pow10(count).lo), &dropped);
+    any = any || dropped != 0;
+  }
+  *sticky = any;
+  return x;
+}
+
+// decNumberAdd of two finite values, where the result is not clamped: the
+// exact sum at the lower exponent when it fits 34 digits, else the sum
+// rounded half-even to 34 digits.
 inline bool AddFinite(const Finite& x, const Finite& y, Finite* sum) {
   const Finite& high = x.exponent >= y.exponent ? x : y;  // exponent-wise
   const Finite& low = x.exponent >= y.exponent ? y : x;
-  U128 aligned = high.coefficient;
-  if (!IsZero(aligned)) {
-    const int shift = high.exponent - low.exponent;
-    if (!ScaledFits(aligned, shift)) return false;
-    aligned = MulLow(aligned, Pow10(shift));
+  const int shift = high.exponent - low.exponent;
+  // Both at a common exponent: the higher one scaled up to at most 37
+  // digits (where a sum still fits 128 bits), the lower one cut down to
+  // that exponent; sticky when it lost a digit that was not 0.
+  // (A zero keeps the lower exponent whatever the shift.)
+  int scale = shift;
+  if (!IsZero(high.coefficient) && !ScaledFits(high.coefficient, shift)) {
+    const int room = 37 - DigitCount(high.coefficient);
+    if (room < scale) scale = room;
   }
-  sum->exponent = low.exponent;
-  if (high.negative != low.negative) {
+  bool sticky = false;
+  const U128 lower = scale == shift
+                         ? low.coefficient
+                         : Truncate(low.coefficient, shift - scale, &sticky);
+  const U128 higher = IsZero(high.coefficient)
+                          ? U128{0, 0}
+                          : MulLow(high.coefficient, Pow10(scale));
+  int32_t exponent = high.exponent - scale;
+  U128 total;
+  if (high.negative == low.negative) {
+    total = Add(higher, lower);
+    sum->negative = high.negative;
+  } else if (!sticky && higher < lower) {
+    total = Sub(lower, higher);
+    sum->negative = low.negative;
+  } else {
+    // A lost digit lies below the difference: one unit less, and sticky.
+    total = Sub(Sub(higher, lower), U128{sticky ? 1u : 0u, 0});
     // An exact zero difference is +0 when rounding half-even.
-    const bool low_larger = aligned < low.coefficient;
-    sum->coefficient = low_larger ? Sub(low.coefficient, aligned)
-                                  : Sub(aligned, low.coefficient);
-    sum->negative = IsZero(sum->coefficient)
-                        ? false
-                        : (low_larger ? low.negative : high.negative);
-    return true;
+    sum->negative = IsZero(total) ? false : high.negative;
   }
-  sum->negative = high.negative;
-  const U128 total = Add(aligned, low.coefficient);
-  if (total < Pow10(kDigits)) {
+  if (!sticky && total < Pow10(kDigits)) {
     sum->coefficient = total;
+    sum->exponent = exponent;
     return true;
   }
-  // 35 digits: the last one goes, half-even; no carry can reach 10^34.
-  if (sum->exponent >= kMaxExponent) return false;
+  // 35 to 38 digits (at least 36 when sticky): rounded to 34, half-even.
+  int drop = DigitCount(total) - kDigits;
   uint32_t dropped;
-  U128 kept = DivSmall(total, 10, &dropped);
-  if (dropped > 5 || (dropped == 5 && (kept.lo & 1) != 0))
+  U128 kept = DropDigits(total, drop, &dropped);
+  const uint32_t half = 5 * static_cast<uint32_t>(Pow10(drop - 1).lo);
+  if (dropped > half || (dropped == half && (sticky || (kept.lo & 1) != 0))) {
     kept = Add(kept, U128{1, 0});
+    if (kept == Pow10(kDigits)) {
+      kept = Pow10(kDigits - 1);
+      drop += 1;
+    }
+  }
+  exponent += drop;
+  if (exponent > kMaxExponent) return false;
   sum->coefficient = kept;
-  sum->exponent += 1;
+  sum->exponent = exponent;
   return true;
 }
 
