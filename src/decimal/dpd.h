@@ -6,6 +6,7 @@
 #define NUMVALE_DECIMAL_DPD_H_
 
 #include <cstdint>
+#include <cstring>
 
 #include "decimal/decnumber.h"
 
@@ -127,20 +128,36 @@ inline U128 MulLow(U128 a, U128 b) {
   return p;
 }
 
+// high:low / divisor where high < divisor, so that the quotient fits 32
+// bits. 32-bit x86 does this in one instruction, which C cannot ask for: it
+// would call the library's 64-bit division.
+inline uint32_t DivideWord(uint32_t high, uint32_t low, uint32_t divisor,
+                           uint32_t* remainder) {
+#if defined(__i386__) && defined(__GNUC__)
+  uint32_t quotient;
+  __asm__("divl %4"
+          : "=a"(quotient), "=d"(*remainder)
+          : "a"(low), "d"(high), "rm"(divisor));
+  return quotient;
+#else
+  const uint64_t part = static_cast<uint64_t>(high) << 32 | low;
+  const uint64_t quotient =
+      part / divisor;  // the remainder by subtraction, as in Split
+  *remainder = static_cast<uint32_t>(part - quotient * divisor);
+  return static_cast<uint32_t>(quotient);
+#endif
+}
+
 // a / divisor with the remainder, for divisors below 2^32: four steps of
-// 64-by-32 bits, which compilers turn into multiplications for a constant.
+// 64-by-32 bits, which compilers for 64-bit targets turn into
+// multiplications for a constant.
 inline U128 DivSmall(U128 a, uint32_t divisor, uint32_t* remainder) {
-  uint64_t r = 0;
+  uint32_t r = 0;
   uint32_t limbs[4] = {
       static_cast<uint32_t>(a.hi >> 32), static_cast<uint32_t>(a.hi),
       static_cast<uint32_t>(a.lo >> 32), static_cast<uint32_t>(a.lo)};
-  for (uint32_t& limb : limbs) {
-    const uint64_t part = (r << 32) | limb;
-    const uint64_t quotient = part / divisor;
-    limb = static_cast<uint32_t>(quotient);
-    r = part - quotient * divisor;
-  }
-  *remainder = static_cast<uint32_t>(r);
+  for (uint32_t& limb : limbs) limb = DivideWord(r, limb, divisor, &r);
+  *remainder = r;
   return {static_cast<uint64_t>(limbs[2]) << 32 | limbs[3],
           static_cast<uint64_t>(limbs[0]) << 32 | limbs[1]};
 }
@@ -187,27 +204,22 @@ struct Finite {
   bool negative;
 };
 
-// A record's bytes as 64-bit words, in decNumber's byte order for records.
+// A record's bytes as 64-bit words, in decNumber's byte order for records
+// (DECLITEND), swapped where the host's order differs.
 inline uint64_t RecordWord(const uint8_t* bytes) {
-  uint64_t word = 0;
-  for (int i = 0; i < 8; ++i) {
-#if DECLITEND
-    word |= static_cast<uint64_t>(bytes[i]) << (8 * i);
-#else
-    word |= static_cast<uint64_t>(bytes[i]) << (8 * (7 - i));
+  uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+#if (DECLITEND != 0) != (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+  word = __builtin_bswap64(word);
 #endif
-  }
   return word;
 }
 
 inline void StoreRecordWord(uint8_t* bytes, uint64_t word) {
-  for (int i = 0; i < 8; ++i) {
-#if DECLITEND
-    bytes[i] = static_cast<uint8_t>(word >> (8 * i));
-#else
-    bytes[i] = static_cast<uint8_t>(word >> (8 * (7 - i)));
+#if (DECLITEND != 0) != (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+  word = __builtin_bswap64(word);
 #endif
-  }
+  std::memcpy(bytes, &word, sizeof word);
 }
 
 inline unsigned Declet(uint64_t bits, int shift) {
@@ -251,7 +263,11 @@ inline bool DecodeDecimal128(const decimal128& record, Finite* value) {
   const uint64_t bottom =
       static_cast<uint64_t>(NineDigits(low, 30)) * 1000000000u +
       NineDigits(low, 0);
-  value->coefficient = Add(Mul64(top, 1000000000000000000u), U128{bottom, 0});
+  // Short coefficients skip the multiplication, which 32-bit targets build
+  // from four.
+  value->coefficient =
+      top == 0 ? U128{bottom, 0}
+               : Add(Mul64(top, 1000000000000000000u), U128{bottom, 0});
   return true;
 }
 
@@ -279,25 +295,30 @@ inline decimal128 EncodeDecimal128(const Finite& value) {
   // estimated in floating point (off by a few units at most) and corrected.
   constexpr uint64_t kE18 = 1000000000000000000u;
   const U128 c = value.coefficient;
-  uint64_t high_digits;
-  if (c.hi == 0) {
-    high_digits = c.lo / kE18;
-  } else {
-    const double estimate =
-        (static_cast<double>(c.hi) * 18446744073709551616.0 +
-         static_cast<double>(c.lo)) /
-        1e18;
-    high_digits = static_cast<uint64_t>(estimate);
-    while (c < Mul64(high_digits, kE18)) --high_digits;
-    while (!(c < Mul64(high_digits + 1, kE18))) ++high_digits;
+  uint64_t g0 = c.lo, g1 = 0, g2 = 0, g3 = 0;  // nine digits each, g3 seven
+  // Below 10^9 (short values) no 64-bit division is needed, which 32-bit
+  // targets make by a library call.
+  if (c.hi != 0 || c.lo >= 1000000000u) {
+    uint64_t high_digits;
+    if (c.hi == 0) {
+      high_digits = c.lo / kE18;
+    } else {
+      const double estimate =
+          (static_cast<double>(c.hi) * 18446744073709551616.0 +
+           static_cast<double>(c.lo)) /
+          1e18;
+      high_digits = static_cast<uint64_t>(estimate);
+      while (c < Mul64(high_digits, kE18)) --high_digits;
+      while (!(c < Mul64(high_digits + 1, kE18))) ++high_digits;
+    }
+    const uint64_t bottom = Sub(c, Mul64(high_digits, kE18)).lo;
+    g1 = Split<uint64_t, 1000000000u>(bottom, &g0);
+    g3 = Split<uint64_t, 1000000000u>(high_digits, &g2);
   }
-  const uint64_t bottom = Sub(c, Mul64(high_digits, kE18)).lo;
-  uint64_t g0, g2, declets_9_10, declet_9;
-  const uint64_t g1 = Split<uint64_t, 1000000000u>(bottom, &g0);
-  const uint64_t g3 =
-      Split<uint64_t, 1000000000u>(high_digits, &g2);  // below 10^7
-  const uint64_t lead = Split<uint64_t, 1000000u>(g3, &declets_9_10);
-  const uint64_t declet_10 = Split<uint64_t, 1000u>(declets_9_10, &declet_9);
+  uint32_t declets_9_10, declet_9;
+  const uint32_t lead =
+      Split<uint32_t, 1000000u>(static_cast<uint32_t>(g3), &declets_9_10);
+  const uint32_t declet_10 = Split<uint32_t, 1000u>(declets_9_10, &declet_9);
   const unsigned biased = static_cast<unsigned>(value.exponent + 6176);
   const unsigned top = biased >> 12;
   const uint64_t field =

@@ -266,13 +266,11 @@ inline U128 ScaledQuotient(U128 x, int scale, U128 y, int* remainder_kind) {
   const int n = UsedWords(dividend, kWideWords), m = UsedWords(divisor, 4);
   uint32_t quotient[kWideWords] = {}, remainder[4] = {};
   if (m == 1) {
-    uint64_t rest = 0;
+    uint32_t rest = 0;
     for (int j = n - 1; j >= 0; --j) {
-      const uint64_t part = rest << 32 | dividend[j];
-      quotient[j] = static_cast<uint32_t>(part / divisor[0]);
-      rest = part % divisor[0];
+      quotient[j] = DivideWord(rest, dividend[j], divisor[0], &rest);
     }
-    remainder[0] = static_cast<uint32_t>(rest);
+    remainder[0] = rest;
   } else {
     DivideWords(dividend, n, divisor, m, quotient, remainder);
   }
