@@ -7,6 +7,8 @@
 #ifndef NUMVALE_DECIMAL_FAST_PATHS_H_
 #define NUMVALE_DECIMAL_FAST_PATHS_H_
 
+#include <cstddef>
+
 #include "decimal/dpd.h"
 
 namespace numvale::decimal {
@@ -142,30 +144,78 @@ inline bool AddFinite(const Finite& x, const Finite& y, Finite* sum) {
 
 // ---- Division -----------------------------------------------------------
 
-// Multi-word numbers in 32-bit words, least significant first, which every
-// target multiplies and divides natively.
-constexpr int kWideWords = 8;  // 34 digits times 10^67 < 2^226
+// Multi-word numbers, least significant word first: 64-bit words where the
+// compiler has a 128-bit type to multiply and divide them in, else 32-bit
+// ones, which every target handles natively.
+template <typename Word>
+struct WordTraits;
 
-struct WidePowersOfTen {
-  uint32_t word[68][kWideWords];  // 10^0 .. 10^67
+template <>
+struct WordTraits<uint32_t> {
+  using Double = uint64_t;
+  static int LeadingZeros(uint32_t w) { return __builtin_clz(w); }
+  // high:low / divisor with high < divisor.
+  static uint32_t Divide(uint32_t high, uint32_t low, uint32_t divisor,
+                         uint32_t* remainder) {
+    return DivideWord(high, low, divisor, remainder);
+  }
 };
 
-constexpr WidePowersOfTen MakeWidePowersOfTen() {
-  WidePowersOfTen powers{};
-  uint32_t current[kWideWords] = {1};
+#ifdef __SIZEOF_INT128__
+__extension__ typedef unsigned __int128 NativeU128;
+
+template <>
+struct WordTraits<uint64_t> {
+  using Double = NativeU128;
+  static int LeadingZeros(uint64_t w) { return __builtin_clzll(w); }
+  static uint64_t Divide(uint64_t high, uint64_t low, uint64_t divisor,
+                         uint64_t* remainder) {
+    const NativeU128 part = static_cast<NativeU128>(high) << 64 | low;
+    const uint64_t quotient = static_cast<uint64_t>(part / divisor);
+    *remainder = low - quotient * divisor;
+    return quotient;
+  }
+};
+
+using DivisionWord = uint64_t;
+#else
+using DivisionWord = uint32_t;
+#endif
+
+// 34 digits times 10^67 < 2^226: 256 bits of room.
+template <typename Word>
+constexpr size_t kWideWords = 32 / sizeof(Word);
+
+template <typename Word>
+struct WidePowersOfTen {
+  Word word[68][kWideWords<Word>];  // 10^0 .. 10^67
+};
+
+template <typename Word>
+constexpr WidePowersOfTen<Word> MakeWidePowersOfTen() {
+  // Built in 32-bit words, then packed.
+  uint32_t current[8] = {1};
+  WidePowersOfTen<Word> powers{};
+  constexpr int kPerWord = static_cast<int>(sizeof(Word) / sizeof(uint32_t));
   for (int n = 0; n < 68; ++n) {
+    for (int i = 0; i < 8; ++i) {
+      powers.word[n][i / kPerWord] = static_cast<Word>(
+          powers.word[n][i / kPerWord] | static_cast<Word>(current[i])
+                                             << (32 * (i % kPerWord)));
+    }
     uint64_t carry = 0;
-    for (int i = 0; i < kWideWords; ++i) {
-      powers.word[n][i] = current[i];
-      const uint64_t next = static_cast<uint64_t>(current[i]) * 10 + carry;
-      current[i] = static_cast<uint32_t>(next);
+    for (uint32_t& word : current) {
+      const uint64_t next = static_cast<uint64_t>(word) * 10 + carry;
+      word = static_cast<uint32_t>(next);
       carry = next >> 32;
     }
   }
   return powers;
 }
 
-inline constexpr WidePowersOfTen kWidePowersOfTen = MakeWidePowersOfTen();
+template <typename Word>
+inline constexpr WidePowersOfTen<Word> kWidePowersOfTen =
+    MakeWidePowersOfTen<Word>();
 
 inline void ToWords(U128 x, uint32_t* words) {
   words[0] = static_cast<uint32_t>(x.lo);
@@ -174,101 +224,131 @@ inline void ToWords(U128 x, uint32_t* words) {
   words[3] = static_cast<uint32_t>(x.hi >> 32);
 }
 
+inline void ToWords(U128 x, uint64_t* words) {
+  words[0] = x.lo;
+  words[1] = x.hi;
+}
+
 inline U128 FromWords(const uint32_t* words) {
   return {static_cast<uint64_t>(words[1]) << 32 | words[0],
           static_cast<uint64_t>(words[3]) << 32 | words[2]};
 }
 
-inline int UsedWords(const uint32_t* words, int count) {
+inline U128 FromWords(const uint64_t* words) { return {words[0], words[1]}; }
+
+template <typename Word>
+inline int UsedWords(const Word* words, int count) {
   while (count > 1 && words[count - 1] == 0) --count;
   return count;
 }
 
 // quotient = u / v, remainder = u % v (Knuth's algorithm D): u has n words,
-// v has m words with v[m-1] != 0, 2 <= m <= 4, m <= n <= 8. quotient gets
-// n - m + 1 words, remainder m.
-inline void DivideWords(const uint32_t* u, int n, const uint32_t* v, int m,
-                        uint32_t* quotient, uint32_t* remainder) {
-  constexpr uint64_t kBase = uint64_t{1} << 32;
+// v has m words with v[m-1] != 0, 2 <= m, m <= n <= kWideWords. quotient
+// gets n - m + 1 words, remainder m.
+template <typename Word>
+inline void DivideWords(const Word* u, int n, const Word* v, int m,
+                        Word* quotient, Word* remainder) {
+  using Double = typename WordTraits<Word>::Double;
+  constexpr int kBits = 8 * static_cast<int>(sizeof(Word));
+  constexpr Double kBase = Double{1} << kBits;
   // Normalised so that the divisor's top word has its top bit set.
-  const int shift = __builtin_clz(v[m - 1]);
-  const auto shifted = [shift](uint32_t high, uint32_t low) {
+  const int shift = WordTraits<Word>::LeadingZeros(v[m - 1]);
+  const auto shifted = [shift](Word high, Word low) {
     return shift == 0
                ? high
-               : static_cast<uint32_t>(high << shift | low >> (32 - shift));
+               : static_cast<Word>(high << shift | low >> (kBits - shift));
   };
-  uint32_t vn[4], un[kWideWords + 1];
+  Word vn[16 / sizeof(Word)], un[kWideWords<Word> + 1];
   for (int i = m - 1; i > 0; --i) vn[i] = shifted(v[i], v[i - 1]);
-  vn[0] = v[0] << shift;
+  vn[0] = static_cast<Word>(v[0] << shift);
   un[n] = shifted(0, u[n - 1]);
   for (int i = n - 1; i > 0; --i) un[i] = shifted(u[i], u[i - 1]);
-  un[0] = u[0] << shift;
+  un[0] = static_cast<Word>(u[0] << shift);
 
   for (int j = n - m; j >= 0; --j) {
-    const uint64_t top = static_cast<uint64_t>(un[j + m]) << 32 | un[j + m - 1];
-    uint64_t estimate = top / vn[m - 1];
-    uint64_t rest = top % vn[m - 1];
-    while (estimate >= kBase ||
-           estimate * vn[m - 2] > (rest << 32 | un[j + m - 2])) {
+    // The estimate from the top two words; at most 2 too large.
+    Double estimate, rest;
+    if (un[j + m] >= vn[m - 1]) {  // the top words equal: base - 1 or less
+      estimate = kBase - 1;
+      rest = (static_cast<Double>(un[j + m]) << kBits | un[j + m - 1]) -
+             estimate * vn[m - 1];
+    } else {
+      Word word_rest;
+      estimate = WordTraits<Word>::Divide(un[j + m], un[j + m - 1], vn[m - 1],
+                                          &word_rest);
+      rest = word_rest;
+    }
+    while (rest < kBase &&
+           estimate * vn[m - 2] > (rest << kBits | un[j + m - 2])) {
       --estimate;
       rest += vn[m - 1];
-      if (rest >= kBase) break;
     }
     // un[j .. j+m] -= estimate * vn
-    uint64_t carry = 0, borrow = 0;
+    Word carry = 0, borrow = 0;
     for (int i = 0; i < m; ++i) {
-      const uint64_t product = estimate * vn[i] + carry;
-      carry = product >> 32;
-      const uint64_t difference = static_cast<uint64_t>(un[i + j]) -
-                                  static_cast<uint32_t>(product) - borrow;
-      un[i + j] = static_cast<uint32_t>(difference);
-      borrow = difference >> 63;
+      const Double product = estimate * vn[i] + carry;
+      carry = static_cast<Word>(product >> kBits);
+      const Word low = static_cast<Word>(product);
+      const Word difference = static_cast<Word>(un[i + j] - low - borrow);
+      borrow = (un[i + j] < low || (un[i + j] == low && borrow != 0)) ? 1 : 0;
+      un[i + j] = difference;
     }
-    const uint64_t difference =
-        static_cast<uint64_t>(un[j + m]) - carry - borrow;
-    un[j + m] = static_cast<uint32_t>(difference);
-    if ((difference >> 63) != 0) {  // one too many: add the divisor back
+    const bool negative =
+        un[j + m] < carry || (un[j + m] == carry && borrow != 0);
+    un[j + m] = static_cast<Word>(un[j + m] - carry - borrow);
+    if (negative) {  // one too many: add the divisor back
       --estimate;
-      uint64_t sum = 0;
+      Word sum_carry = 0;
       for (int i = 0; i < m; ++i) {
-        sum = static_cast<uint64_t>(un[i + j]) + vn[i] + (sum >> 32);
-        un[i + j] = static_cast<uint32_t>(sum);
+        const Double sum = static_cast<Double>(un[i + j]) + vn[i] + sum_carry;
+        un[i + j] = static_cast<Word>(sum);
+        sum_carry = static_cast<Word>(sum >> kBits);
       }
-      un[j + m] = static_cast<uint32_t>(un[j + m] + (sum >> 32));
+      un[j + m] = static_cast<Word>(un[j + m] + sum_carry);
     }
-    quotient[j] = static_cast<uint32_t>(estimate);
+    quotient[j] = static_cast<Word>(estimate);
   }
   for (int i = 0; i < m; ++i) {
     remainder[i] =
         shift == 0
             ? un[i]
-            : static_cast<uint32_t>(un[i] >> shift | un[i + 1] << (32 - shift));
+            : static_cast<Word>(un[i] >> shift | un[i + 1] << (kBits - shift));
   }
 }
 
 // quotient = x * 10^scale / y and whether the remainder is zero, half of y,
 // or below or above half: -1 below, 0 half, 1 above, 2 zero. y != 0, and
 // the quotient below 10^34.
+template <typename Word = DivisionWord>
 inline U128 ScaledQuotient(U128 x, int scale, U128 y, int* remainder_kind) {
-  uint32_t xw[4], dividend[kWideWords] = {}, divisor[4];
+  using Double = typename WordTraits<Word>::Double;
+  constexpr int kBits = 8 * static_cast<int>(sizeof(Word));
+  constexpr int kWords = static_cast<int>(kWideWords<Word>), kHalf = kWords / 2;
+  Word xw[kWideWords<Word> / 2], dividend[kWideWords<Word>] = {},
+                                 divisor[kWideWords<Word> / 2];
   ToWords(x, xw);
-  const uint32_t* power = kWidePowersOfTen.word[scale];
-  for (int i = 0; i < 4; ++i) {
-    uint64_t carry = 0;
-    for (int k = 0; i + k < kWideWords; ++k) {
-      const uint64_t t =
-          static_cast<uint64_t>(xw[i]) * power[k] + dividend[i + k] + carry;
-      dividend[i + k] = static_cast<uint32_t>(t);
-      carry = t >> 32;
+  const Word* power = kWidePowersOfTen<Word>.word[scale];
+  const int x_used = UsedWords(xw, kHalf),
+            power_used = UsedWords(power, kWords);
+  for (int i = 0; i < x_used; ++i) {
+    Word carry = 0;
+    int k = 0;
+    for (; k < power_used && i + k < kWords; ++k) {
+      const Double t =
+          static_cast<Double>(xw[i]) * power[k] + dividend[i + k] + carry;
+      dividend[i + k] = static_cast<Word>(t);
+      carry = static_cast<Word>(t >> kBits);
     }
+    if (i + k < kWords) dividend[i + k] = carry;
   }
   ToWords(y, divisor);
-  const int n = UsedWords(dividend, kWideWords), m = UsedWords(divisor, 4);
-  uint32_t quotient[kWideWords] = {}, remainder[4] = {};
+  const int n = UsedWords(dividend, kWords), m = UsedWords(divisor, kHalf);
+  Word quotient[kWideWords<Word>] = {}, remainder[kWideWords<Word> / 2] = {};
   if (m == 1) {
-    uint32_t rest = 0;
+    Word rest = 0;
     for (int j = n - 1; j >= 0; --j) {
-      quotient[j] = DivideWord(rest, dividend[j], divisor[0], &rest);
+      quotient[j] =
+          WordTraits<Word>::Divide(rest, dividend[j], divisor[0], &rest);
     }
     remainder[0] = rest;
   } else {
