@@ -10,6 +10,7 @@
 // takes a float, e.g. 1e8, as scripts/differential's long mode gives it).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -346,6 +347,7 @@ void ExpectSameRecords(uint64_t seed, Export operation, Operation oracle,
     }
   });
   EXPECT_EQ(differences, 0) << "of " << cases << " cases";
+  std::printf("%ld cases, %ld different\n", cases, differences);
 }
 
 TEST(FastPaths, AdditionGivesDecNumbersRecords) {
@@ -368,6 +370,7 @@ TEST(FastPaths, ComparisonGivesDecNumbersOrder) {
     }
   });
   EXPECT_EQ(differences, 0) << "of " << cases << " cases";
+  std::printf("%ld cases, %ld different\n", cases, differences);
 }
 
 // decimal64 records: random bits (every combination field, non-canonical
@@ -405,6 +408,7 @@ TEST(FastPaths, Decimal64ComparisonGivesDecNumbersOrder) {
     }
   }
   EXPECT_EQ(differences, 0) << "of " << 2 * cases << " cases";
+  std::printf("%ld cases, %ld different\n", 2 * cases, differences);
 }
 
 }  // namespace
