@@ -94,48 +94,7 @@ set_target_properties(numvale_decnumber PROPERTIES
 # that can overflow before its own range check runs; -fwrapv makes that
 # wrap as the code expects instead of being undefined behaviour.
 target_compile_options(numvale_decnumber PRIVATE -fwrapv -w)
-
-# A second build of decNumber's arithmetic module with nine-digit units, for
-# division only: with three-digit units decNumberDivide spends most of its
-# time in multiply-subtract passes over them, three times as many as here.
-# Its header is a build-tree copy with the one value DECDPUN changed
-# (decNumber.h defines it itself, so -D cannot), and the module is copied
-# beside it so that its #include "decNumber.h" finds the copy. Every
-# external name of the module takes the prefix numvale_dpun9_ through a
-# generated header of #defines, so that both builds link into one library.
-# Everything else (decContext, the record codecs) stays the three-digit
-# build's; src/decimal/nine_digit.h is the whole interface between the two.
-set(_dn9_dir "${PROJECT_BINARY_DIR}/_deps/decnumber9")
-file(READ "${_dn_dir}/decNumber.h" _dn_header)
-string(REGEX REPLACE "#define DECDPUN 3([ \t])" "#define DECDPUN 9\\1" _dn9_header "${_dn_header}")
-if(_dn9_header STREQUAL _dn_header)
-  message(FATAL_ERROR "no '#define DECDPUN 3' in ${_dn_dir}/decNumber.h")
-endif()
-file(CONFIGURE OUTPUT "${_dn9_dir}/decNumber.h" CONTENT "${_dn9_header}")
-configure_file("${_dn_dir}/decNumber.c" "${_dn9_dir}/decNumber.c" COPYONLY)
-# decNumberSymbols.h lists them (for libgcc's own renaming).
-file(STRINGS "${_dn_dir}/decNumberSymbols.h" _dn_symbols REGEX "^#define [A-Za-z0-9_]+ ")
-list(TRANSFORM _dn_symbols REPLACE "^#define ([A-Za-z0-9_]+) .*" "#define \\1 numvale_dpun9_\\1")
-list(JOIN _dn_symbols "\n" _dn_symbols)
-file(CONFIGURE OUTPUT "${_dn9_dir}/renamed.h"
-     CONTENT "/* decNumber's names in its nine-digit build. */\n${_dn_symbols}\n")
-
-add_library(numvale_decnumber9 STATIC
-  "${_dn9_dir}/decNumber.c"
-  "${PROJECT_SOURCE_DIR}/src/decimal/nine_digit.c")
-target_include_directories(numvale_decnumber9 PRIVATE
-  "${_dn9_dir}" "${PROJECT_SOURCE_DIR}/src" "${CMAKE_CURRENT_LIST_DIR}/decnumber-glue"
-  "${_dn_dir}")
-target_include_directories(numvale_decnumber9 INTERFACE "${PROJECT_SOURCE_DIR}/src")
-# decContext comes from the three-digit build.
-target_link_libraries(numvale_decnumber9 INTERFACE numvale_decnumber)
 # DECBUFFER 41 holds every buffer of a division of 34-digit operands on the
-# stack, so that division takes no heap memory.
-target_compile_definitions(numvale_decnumber9 PRIVATE
-  DECEXTFLAG=1 DECSUBSET=0 DECLITEND=1 DECBUFFER=41)
-target_compile_options(numvale_decnumber9 PRIVATE
-  -include "${_dn9_dir}/renamed.h" -fwrapv -w)
-set_target_properties(numvale_decnumber9 PROPERTIES
-  POSITION_INDEPENDENT_CODE ON
-  C_VISIBILITY_PRESET hidden
-  C_STANDARD 99)
+# stack (the default, 36, takes heap memory for 34-digit divisors), so that
+# the divisions the library's binary path leaves to decNumber take none.
+target_compile_definitions(numvale_decnumber PRIVATE DECBUFFER=41)

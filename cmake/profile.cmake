@@ -17,7 +17,7 @@ option(NUMVALE_PGO "Profile-guided optimisation (the training runs the target's 
        OFF)
 set(NUMVALE_PROFILE_STAGE "" CACHE INTERNAL "generate: the instrumented build of a profile-guided build")
 set(NUMVALE_PROFILE_DIR "" CACHE INTERNAL "where the instrumented build writes its profile")
-set(_profile_targets numvale numvale_decnumber numvale_decnumber9)
+set(_profile_targets numvale numvale_decnumber)
 
 if(NUMVALE_PROFILE_STAGE STREQUAL "generate")
   # -frandom-seed keeps the instrumentation's stamps free of the time,

@@ -5,9 +5,13 @@
 // A record's value is what its fields say (DecodedText); printing it and
 // reading the text back gives that value in canonical form, and every
 // operation gives the same result on a record as on its canonical form.
+// Each export also gives what decNumber's own call sequence gives (decoded
+// by decimal128ToNumber, computed, encoded by decimal128FromNumber), with
+// decNumber linked from the library's build.
 #include <algorithm>
 #include <string>
 
+#include "decimal/decnumber.h"
 #include "fuzz_support.h"
 
 namespace numvale::fuzz {
@@ -34,6 +38,44 @@ Decfloat34 Canonical(const Decfloat34& record) {
   return canonical;
 }
 
+using DecNumberOperation = decNumber* (*)(decNumber*, const decNumber*,
+                                          const decNumber*, decContext*);
+
+decContext DecNumberContext() {
+  decContext context;
+  decContextDefault(&context, DEC_INIT_DECIMAL128);
+  return context;
+}
+
+decNumber DecNumberValue(const Decfloat34& record) {
+  decimal128 encoded;
+  std::memcpy(&encoded, record.bytes, sizeof encoded);
+  decNumber number;
+  decimal128ToNumber(&encoded, &number);
+  return number;
+}
+
+Decfloat34 DecNumberResult(DecNumberOperation operation, const Decfloat34& a,
+                           const Decfloat34& b) {
+  decContext context = DecNumberContext();
+  const decNumber left = DecNumberValue(a), right = DecNumberValue(b);
+  decNumber result;
+  operation(&result, &left, &right, &context);
+  decimal128 encoded;
+  decimal128FromNumber(&encoded, &result, &context);
+  Decfloat34 record;
+  std::memcpy(record.bytes, encoded.bytes, sizeof record.bytes);
+  return record;
+}
+
+int32_t DecNumberOrder(const Decfloat34& a, const Decfloat34& b) {
+  decContext context = DecNumberContext();
+  const decNumber left = DecNumberValue(a), right = DecNumberValue(b);
+  decNumber order;
+  decNumberCompare(&order, &left, &right, &context);
+  return decNumberToInt32(&order, &context);
+}
+
 void CheckOperation(Operation operation, const Decfloat34& a,
                     const Decfloat34& b, const Decfloat34& canonical_a,
                     const Decfloat34& canonical_b) {
@@ -57,6 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   CheckOperation(Decfloat34Add, a, b, canonical_a, canonical_b);
   CheckOperation(Decfloat34Div, a, b, canonical_a, canonical_b);
+  NUMVALE_FUZZ_CHECK(
+      Same(Apply(Decfloat34Add, a, b), DecNumberResult(decNumberAdd, a, b)));
+  NUMVALE_FUZZ_CHECK(
+      Same(Apply(Decfloat34Div, a, b), DecNumberResult(decNumberDivide, a, b)));
+  NUMVALE_FUZZ_CHECK(Decfloat34Compare(&a, &b) == DecNumberOrder(a, b));
   if (!IsNaN(a) || !IsNaN(b)) {
     // Of two NaNs the first one's payload wins; else order does not matter.
     NUMVALE_FUZZ_CHECK(

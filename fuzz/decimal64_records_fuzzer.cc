@@ -4,9 +4,13 @@
 //
 // Widening keeps the value that the record's fields say, exactly and in
 // canonical form, a signalling NaN signalling; the order of two records is
-// the order of their widened values.
+// the order of their widened values, and the order that decNumber's own
+// call sequence gives (decimal64ToNumber, decNumberCompare under the
+// decimal64 context), as does comparison on binary coefficients
+// (decimal/fast_paths.h) where both records are finite.
 #include <algorithm>
 
+#include "decimal/fast_paths.h"
 #include "fuzz_support.h"
 
 namespace numvale::fuzz {
@@ -20,6 +24,31 @@ Decfloat34 Widen(const Decfloat16& narrow) {
   return wide;
 }
 
+int32_t DecNumberOrder(const Decimal64& a, const Decimal64& b) {
+  decContext context;
+  decContextDefault(&context, DEC_INIT_DECIMAL64);
+  decimal64 left_record, right_record;
+  std::memcpy(&left_record, a.bytes, sizeof left_record);
+  std::memcpy(&right_record, b.bytes, sizeof right_record);
+  decNumber left, right, order;
+  decimal64ToNumber(&left_record, &left);
+  decimal64ToNumber(&right_record, &right);
+  decNumberCompare(&order, &left, &right, &context);
+  return decNumberToInt32(&order, &context);
+}
+
+// -2 where either record is not finite.
+int32_t BinaryOrder(const Decimal64& a, const Decimal64& b) {
+  decimal64 left, right;
+  std::memcpy(&left, a.bytes, sizeof left);
+  std::memcpy(&right, b.bytes, sizeof right);
+  decimal::Finite x, y;
+  if (!decimal::DecodeDecimal64(left, &x) ||
+      !decimal::DecodeDecimal64(right, &y))
+    return -2;
+  return decimal::CompareFinite(x, y);
+}
+
 }  // namespace
 }  // namespace numvale::fuzz
 
@@ -31,6 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const int32_t order = Decimal64Compare(&a, &b);
   NUMVALE_FUZZ_CHECK(order >= -1 && order <= 1);
+  NUMVALE_FUZZ_CHECK(order == DecNumberOrder(a, b));
+  const int32_t binary_order = BinaryOrder(a, b);
+  NUMVALE_FUZZ_CHECK(binary_order == -2 || binary_order == order);
   NUMVALE_FUZZ_CHECK(Decimal64Compare(&b, &a) == -order);
   NUMVALE_FUZZ_CHECK(Decfloat34Compare(&wide_a, &wide_b) == order);
   const Decimal64 copy = a;

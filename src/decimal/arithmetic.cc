@@ -1,12 +1,20 @@
 // Addition, division and comparison of Decfloat34 records.
 //
 // Each export decodes both records before it writes anything, so one record
-// may be both arguments. The status that the context gathers is dropped on
-// purpose: the host sees conditions only in the result.
+// may be both arguments. Finite operands take the binary paths of
+// decimal/fast_paths.h where those apply, and decNumber's calls otherwise;
+// both give the same records. The status that the context gathers is dropped
+// on purpose: the host sees conditions only in the result.
 #include "decimal/context.h"
-#include "decimal/nine_digit.h"
+#include "decimal/fast_paths.h"
 
+using numvale::decimal::AddFinite;
+using numvale::decimal::CompareFinite;
 using numvale::decimal::Decimal128Context;
+using numvale::decimal::DecodeDecimal128;
+using numvale::decimal::DivideFinite;
+using numvale::decimal::EncodeDecimal128;
+using numvale::decimal::Finite;
 using numvale::decimal::LoadDecimal128;
 using numvale::decimal::StoreDecimal128;
 
@@ -15,50 +23,31 @@ namespace {
 using Operation = decNumber* (*)(decNumber*, const decNumber*, const decNumber*,
                                  decContext*);
 
-// Decodes both records before the caller writes either.
-void DecodeOperands(const Decfloat34* a, const Decfloat34* b, decNumber* left,
-                    decNumber* right) {
+// a := a op b, by the fast path when it applies, else by decNumber under a
+// fresh decimal128 context. The fast path is a template argument so that it
+// is compiled into each export.
+template <bool fast(const Finite&, const Finite&, Finite*)>
+void Apply(Operation operation, Decfloat34* a, const Decfloat34* b) {
   const decimal128 left_record = LoadDecimal128(a);
   const decimal128 right_record = LoadDecimal128(b);
-  decimal128ToNumber(&left_record, left);
-  decimal128ToNumber(&right_record, right);
-}
-
-// a := a op b under a fresh decimal128 context.
-void Apply(Operation operation, Decfloat34* a, const Decfloat34* b) {
+  Finite left_value, right_value, result_value;
+  // Expected to apply: without the hint GCC (-O3) compiles the encoding as
+  // code it expects to run seldom, with division instructions.
+  if (__builtin_expect(DecodeDecimal128(left_record, &left_value) &&
+                           DecodeDecimal128(right_record, &right_value) &&
+                           fast(left_value, right_value, &result_value),
+                       1)) {
+    StoreDecimal128(a, EncodeDecimal128(result_value));
+    return;
+  }
   decContext context = Decimal128Context();
   decNumber left, right, result;
-  DecodeOperands(a, b, &left, &right);
+  decimal128ToNumber(&left_record, &left);
+  decimal128ToNumber(&right_record, &right);
   operation(&result, &left, &right, &context);
   decimal128 encoded;
   decimal128FromNumber(&encoded, &result, &context);
   StoreDecimal128(a, encoded);
-}
-
-// Division goes through decNumber's nine-digit build, whose long division
-// takes a third of the three-digit build's passes; the records are decoded
-// and encoded by the three-digit build, whose codecs are made for its units.
-// Three three-digit units, least significant first, make one nine-digit unit.
-constexpr uint32_t kUnitScale[3] = {1, 1000, 1000000};
-constexpr int kThreeDigitUnits = DECNUMUNITS;  // 12 for 34 digits
-
-NineDigitNumber ToNineDigitUnits(const decNumber& number) {
-  NineDigitNumber wide = {number.digits, number.exponent, number.bits, {}};
-  const int used = (number.digits + 2) / 3;  // the units decNumber defines
-  for (int i = 0; i < used; ++i) {
-    wide.units[i / 3] += number.lsu[i] * kUnitScale[i % 3];
-  }
-  return wide;
-}
-
-void FromNineDigitUnits(const NineDigitNumber& wide, decNumber* number) {
-  number->digits = wide.digits;
-  number->exponent = wide.exponent;
-  number->bits = wide.bits;
-  for (int i = 0; i < kThreeDigitUnits; ++i) {
-    number->lsu[i] = static_cast<decNumberUnit>(wide.units[i / 3] /
-                                                kUnitScale[i % 3] % 1000);
-  }
 }
 
 }  // namespace
@@ -66,30 +55,28 @@ void FromNineDigitUnits(const NineDigitNumber& wide, decNumber* number) {
 extern "C" {
 
 int32_t NUMVALE_CALL Decfloat34Add(Decfloat34* a, const Decfloat34* b) {
-  Apply(decNumberAdd, a, b);
+  Apply<AddFinite>(decNumberAdd, a, b);
   return 0;
 }
 
 int32_t NUMVALE_CALL Decfloat34Div(Decfloat34* a, const Decfloat34* b) {
-  decContext context = Decimal128Context();
-  decNumber left, right, quotient;
-  DecodeOperands(a, b, &left, &right);
-  const NineDigitNumber dividend = ToNineDigitUnits(left);
-  const NineDigitNumber divisor = ToNineDigitUnits(right);
-  NineDigitNumber wide_quotient;
-  NineDigitDivide(&wide_quotient, &dividend, &divisor, &context);
-  FromNineDigitUnits(wide_quotient, &quotient);
-  decimal128 encoded;
-  decimal128FromNumber(&encoded, &quotient, &context);
-  StoreDecimal128(a, encoded);
+  Apply<DivideFinite>(decNumberDivide, a, b);
   return 0;
 }
 
 int32_t NUMVALE_CALL Decfloat34Compare(const Decfloat34* a,
                                        const Decfloat34* b) {
+  const decimal128 left_record = LoadDecimal128(a);
+  const decimal128 right_record = LoadDecimal128(b);
+  Finite left_value, right_value;
+  if (DecodeDecimal128(left_record, &left_value) &&
+      DecodeDecimal128(right_record, &right_value)) {
+    return CompareFinite(left_value, right_value);
+  }
   decContext context = Decimal128Context();
   decNumber left, right, order;
-  DecodeOperands(a, b, &left, &right);
+  decimal128ToNumber(&left_record, &left);
+  decimal128ToNumber(&right_record, &right);
   decNumberCompare(&order, &left, &right, &context);
   // A NaN operand makes the order a NaN, which converts to 0.
   return decNumberToInt32(&order, &context);

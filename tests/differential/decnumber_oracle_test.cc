@@ -1,8 +1,7 @@
-// The two exports that do not make decNumber's own calls, against those
-// calls: Decfloat34Div (a second decNumber build with nine-digit units)
-// against decNumberDivide of the three-digit build, and DecimalAdd's
-// printing against decNumberToEngString. decNumber is linked into this
-// program directly, as the oracle.
+// Two exports that do not only make decNumber's own calls, against those
+// calls: Decfloat34Div (binary division where it applies) against
+// decNumberDivide, and DecimalAdd's printing against decNumberToEngString.
+// decNumber is linked into this program directly, as the oracle.
 //
 // NUMVALE_ORACLE_CASES sets the random cases per export (default 200000);
 // scripts/differential runs this program with millions.
@@ -247,10 +246,11 @@ TEST(Division, AgreesWithDecNumberOnRandomOperands) {
   EXPECT_EQ(differences, 0) << "of " << cases << " quotients";
 }
 
-// The division regroups three-digit units into nine-digit ones and back. A
+// Division works on binary coefficients decoded from declets. A
 // coefficient with one non-zero digit, at each of the 34 places, divided by
 // 1 must come back as it went in, and divided by itself give 1; a
-// coefficient whose units all differ shows any unit out of place.
+// coefficient whose three-digit groups all differ shows any declet out of
+// place.
 TEST(Division, KeepsEveryDigitInPlace) {
   for (int place = 0; place < 34; ++place) {
     for (const char digit : {'1', '7', '9'}) {

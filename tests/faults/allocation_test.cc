@@ -203,7 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  Decfloat34Add(&sum, &b);
                                }},
                     // Division's buffers are on the stack for any operands
-                    // (34-digit divisors included) in the nine-digit build.
+                    // (34-digit divisors included): binary division, or
+                    // decNumber built with DECBUFFER 41.
                     NoHeapCase{"Decfloat34Div",
                                [](const Decfloat34& a, const Decfloat34& b) {
                                  Decfloat34 quotient = a;

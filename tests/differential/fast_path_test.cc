@@ -1,0 +1,415 @@
+// The binary paths of Decfloat34Add, Decfloat34Div, Decfloat34Compare and
+// of decimal64 comparison (src/decimal/fast_paths.h) against decNumber's
+// own call sequence under the decimal128 (decimal64) context: the record
+// decoded by decimal128ToNumber, decNumberAdd, decNumberDivide or
+// decNumberCompare, the result encoded by decimal128FromNumber. decNumber is
+// linked into this program directly, as the oracle; the declet tables are
+// checked against decNumber's own.
+//
+// NUMVALE_DIFF_CASES sets the random cases per export (default 300000; it
+// takes a float, e.g. 1e8, as scripts/differential's long mode gives it).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "decimal/fast_paths.h"
+#include "support.h"
+
+#define DEC_DPD2BIN 1
+#define DEC_BIN2DPD 1
+#include "decDPD.h"
+
+namespace numvale::test {
+namespace {
+
+using decimal::DecodeDecimal128;
+using decimal::DecodeDecimal64;
+using decimal::EncodeDecimal128;
+using decimal::Finite;
+using decimal::Pow10;
+using decimal::U128;
+
+long RandomCases() {
+  const char* cases = std::getenv("NUMVALE_DIFF_CASES");
+  return cases != nullptr ? static_cast<long>(std::strtod(cases, nullptr))
+                          : 300000;
+}
+
+decContext OracleContext(int kind) {
+  decContext context;
+  decContextDefault(&context, kind);
+  return context;
+}
+
+decNumber Number(const ::Decfloat34& record) {
+  decimal128 encoded;
+  std::memcpy(&encoded, record.bytes, sizeof encoded);
+  decNumber number;
+  decimal128ToNumber(&encoded, &number);
+  return number;
+}
+
+using Operation = decNumber* (*)(decNumber*, const decNumber*, const decNumber*,
+                                 decContext*);
+
+::Decfloat34 Oracle(Operation operation, const ::Decfloat34& a,
+                    const ::Decfloat34& b) {
+  decContext context = OracleContext(DEC_INIT_DECIMAL128);
+  const decNumber left = Number(a), right = Number(b);
+  decNumber result;
+  operation(&result, &left, &right, &context);
+  decimal128 encoded;
+  decimal128FromNumber(&encoded, &result, &context);
+  ::Decfloat34 record;
+  std::memcpy(record.bytes, encoded.bytes, sizeof record.bytes);
+  return record;
+}
+
+int32_t OracleCompare(const ::Decfloat34& a, const ::Decfloat34& b) {
+  decContext context = OracleContext(DEC_INIT_DECIMAL128);
+  const decNumber left = Number(a), right = Number(b);
+  decNumber order;
+  decNumberCompare(&order, &left, &right, &context);
+  return decNumberToInt32(&order, &context);
+}
+
+int32_t OracleCompare64(const ::Decfloat16& a, const ::Decfloat16& b) {
+  decContext context = OracleContext(DEC_INIT_DECIMAL64);
+  decimal64 left_record, right_record;
+  std::memcpy(&left_record, a.bytes, sizeof left_record);
+  std::memcpy(&right_record, b.bytes, sizeof right_record);
+  decNumber left, right, order;
+  decimal64ToNumber(&left_record, &left);
+  decimal64ToNumber(&right_record, &right);
+  decNumberCompare(&order, &left, &right, &context);
+  return decNumberToInt32(&order, &context);
+}
+
+::Decfloat34 Add(const ::Decfloat34& a, const ::Decfloat34& b) {
+  ::Decfloat34 sum = a;
+  Decfloat34Add(&sum, &b);
+  return sum;
+}
+
+::Decfloat34 Divide(const ::Decfloat34& a, const ::Decfloat34& b) {
+  ::Decfloat34 quotient = a;
+  Decfloat34Div(&quotient, &b);
+  return quotient;
+}
+
+// The comparison of decimal64 records on binary coefficients, where both
+// are finite, and decNumber's otherwise.
+int32_t FastCompare64(const ::Decfloat16& a, const ::Decfloat16& b) {
+  decimal64 left, right;
+  std::memcpy(&left, a.bytes, sizeof left);
+  std::memcpy(&right, b.bytes, sizeof right);
+  Finite x, y;
+  if (DecodeDecimal64(left, &x) && DecodeDecimal64(right, &y)) {
+    return decimal::CompareFinite(x, y);
+  }
+  return OracleCompare64(a, b);
+}
+
+TEST(DecletTables, AreDecNumbersOwn) {
+  for (unsigned declet = 0; declet < 1024; ++declet) {
+    EXPECT_EQ(decimal::kDeclets.value[declet], DPD2BIN[declet]) << declet;
+  }
+  for (unsigned value = 0; value < 1000; ++value) {
+    EXPECT_EQ(decimal::kDeclets.declet[value], BIN2DPD[value]) << value;
+  }
+}
+
+// Operands: random coefficients of every length, short ones, runs of
+// nines, powers of ten, values with trailing zeros, zeros; exponents near
+// 0, at both ends of the range and uniform; infinities and NaNs with
+// payloads, records of random bits (non-canonical declets, every
+// combination field), and finite records with one declet replaced by
+// random bits. The right operand is often tied to the left one.
+class Source {
+ public:
+  explicit Source(uint64_t seed) : random_(seed) {}
+
+  uint64_t Bits() { return random_(); }
+  unsigned Below(unsigned n) { return static_cast<unsigned>(random_() % n); }
+
+  // A random coefficient of up to the given number of digits.
+  U128 Digits(int count) {
+    const int low = count < 18 ? count : 18;
+    const uint64_t bottom = Bits() % Pow10(low).lo;
+    if (count <= 18) return U128{bottom, 0};
+    const uint64_t top = Bits() % Pow10(count - 18).lo;
+    return decimal::Add(decimal::Mul64(top, Pow10(18).lo), U128{bottom, 0});
+  }
+
+  U128 Coefficient() {
+    switch (Below(10)) {
+      case 0:
+      case 1:
+      case 2:
+        return Digits(34);
+      case 3:
+        return Digits(1 + static_cast<int>(Below(7)));
+      case 4:
+        return Digits(1 + static_cast<int>(Below(34)));
+      case 5:
+        return decimal::Sub(Pow10(1 + static_cast<int>(Below(34))), U128{1, 0});
+      case 6:
+        return decimal::MulLow(U128{1 + Below(9), 0},
+                               Pow10(static_cast<int>(Below(34))));
+      case 7: {
+        const int digits = 1 + static_cast<int>(Below(12));
+        const U128 head = decimal::Add(Digits(digits), U128{1, 0});
+        const int zeros =
+            static_cast<int>(Below(static_cast<unsigned>(35 - digits)));
+        return decimal::MulLow(head, Pow10(zeros));
+      }
+      case 8:
+        return U128{0, 0};
+      default:
+        return Digits(1 + static_cast<int>(Below(34)));
+    }
+  }
+
+  int32_t Exponent() {
+    switch (Below(5)) {
+      case 0:
+        return -6176 + static_cast<int32_t>(Below(80));
+      case 1:
+        return 6111 - static_cast<int32_t>(Below(80));
+      case 2:
+        return static_cast<int32_t>(Below(13)) - 6;
+      case 3:
+        return static_cast<int32_t>(Below(81)) - 40;
+      default:
+        return static_cast<int32_t>(Below(12288)) - 6176;
+    }
+  }
+
+  ::Decfloat34 Record(const Finite& value) {
+    const decimal128 encoded = EncodeDecimal128(value);
+    ::Decfloat34 record;
+    std::memcpy(record.bytes, encoded.bytes, sizeof record.bytes);
+    return record;
+  }
+
+  ::Decfloat34 Special() {
+    // Infinity, NaN or sNaN; random payload and exponent-continuation bits.
+    static const uint64_t kTops[] = {0x78, 0x7C, 0x7E};
+    const uint64_t top = kTops[Below(3)] | (Below(2) ? 0x80u : 0u);
+    return Decfloat34Bits(top << 56 | (Bits() & ((uint64_t{1} << 56) - 1)),
+                          Bits());
+  }
+
+  ::Decfloat34 Next() {
+    const unsigned kind = Below(100);
+    if (kind < 5) return Special();
+    if (kind < 12) return Decfloat34Bits(Bits(), Bits());
+    ::Decfloat34 record = Record({Coefficient(), Exponent(), Below(2) != 0});
+    if (kind < 17) {  // one declet of random bits
+      const unsigned bit = 10 * Below(11);
+      for (unsigned i = 0; i < 10; ++i) {
+        const unsigned at = bit + i, byte = at / 8, mask = 1u << (at % 8);
+        if (Below(2))
+          record.bytes[byte] = static_cast<uint8_t>(record.bytes[byte] ^ mask);
+      }
+    }
+    return record;
+  }
+
+  // The right operand, given the left one.
+  ::Decfloat34 Partner(const ::Decfloat34& left) {
+    decimal128 encoded;
+    std::memcpy(&encoded, left.bytes, sizeof encoded);
+    Finite value;
+    const bool finite = DecodeDecimal128(encoded, &value);
+    switch (finite ? Below(10) : 9) {
+      case 0: {  // the same exponent
+        return Record({Coefficient(), value.exponent, Below(2) != 0});
+      }
+      case 1: {  // a nearby exponent
+        const int32_t exponent =
+            value.exponent + static_cast<int32_t>(Below(81)) - 40;
+        if (exponent < -6176 || exponent > 6111) break;
+        return Record({Coefficient(), exponent, Below(2) != 0});
+      }
+      case 2: {  // the same value negated, or the same
+        ::Decfloat34 same = left;
+        if (Below(2))
+          same.bytes[15] = static_cast<uint8_t>(same.bytes[15] ^ 0x80);
+        return same;
+      }
+      case 3: {  // the coefficient one away
+        const U128 next = Below(2) && !decimal::IsZero(value.coefficient)
+                              ? decimal::Sub(value.coefficient, U128{1, 0})
+                              : decimal::Add(value.coefficient, U128{1, 0});
+        if (!(next < Pow10(34))) break;
+        return Record({next,
+                       value.exponent - static_cast<int32_t>(Below(3)) + 1,
+                       Below(2) != 0});
+      }
+      case 4: {  // small divisors: halves, quarters and fifths make ties
+        static const uint64_t kSmall[] = {1,  2,  3,  4,  5,  7,   8,
+                                          16, 20, 25, 32, 64, 125, 1024};
+        return Record({U128{kSmall[Below(14)], 0},
+                       static_cast<int32_t>(Below(41)) - 20, Below(2) != 0});
+      }
+      default:
+        break;
+    }
+    return Next();
+  }
+
+ private:
+  std::mt19937_64 random_;
+};
+
+// The edges as decNumber reads them from text: extremes of the range,
+// the subnormal boundary, rounding carries, signed zeros of several
+// exponents, specials.
+std::vector<::Decfloat34> Edges() {
+  const char* const kTexts[] = {"0",
+                                "-0",
+                                "0E-6176",
+                                "-0E-6176",
+                                "0E+6111",
+                                "-0E+6111",
+                                "0E-3",
+                                "1",
+                                "-1",
+                                "2",
+                                "3",
+                                "7",
+                                "10",
+                                "0.5",
+                                "-0.5",
+                                "5E-1",
+                                "9",
+                                "1E-6176",
+                                "-1E-6176",
+                                "1E-6143",
+                                "1E-6142",
+                                "9.999999999999999999999999999999999E-6143",
+                                "1.000000000000000000000000000000001E-6143",
+                                "1E+6111",
+                                "9.999999999999999999999999999999999E+6144",
+                                "1.000000000000000000000000000000000E+6144",
+                                "5000000000000000000000000000000000",
+                                "9999999999999999999999999999999999",
+                                "-9999999999999999999999999999999999",
+                                "1000000000000000000000000000000000",
+                                "5000000000000000000000000000000001E-34",
+                                "1234567890123456789012345678901234E-6176",
+                                "3E+6111",
+                                "4E-6176",
+                                "Infinity",
+                                "-Infinity",
+                                "NaN",
+                                "-NaN123",
+                                "sNaN",
+                                "-sNaN456",
+                                "NaN999999999999999999999999999999999"};
+  std::vector<::Decfloat34> edges;
+  for (const char* text : kTexts) edges.push_back(Dec(text));
+  return edges;
+}
+
+// Runs check(a, b) over every pair of edges and over random pairs.
+template <typename Check>
+void OverOperands(uint64_t seed, Check check) {
+  const std::vector<::Decfloat34> edges = Edges();
+  for (const ::Decfloat34& a : edges) {
+    for (const ::Decfloat34& b : edges) check(a, b);
+  }
+  Source source(seed);
+  const long cases = RandomCases();
+  for (long i = 0; i < cases; ++i) {
+    const ::Decfloat34 a = source.Next();
+    check(a, source.Partner(a));
+  }
+}
+
+template <typename Export>
+void ExpectSameRecords(uint64_t seed, Export operation, Operation oracle,
+                       const char* sign) {
+  long differences = 0, cases = 0;
+  OverOperands(seed, [&](const ::Decfloat34& a, const ::Decfloat34& b) {
+    ++cases;
+    const ::Decfloat34 expected = Oracle(oracle, a, b);
+    const ::Decfloat34 seen = operation(a, b);
+    if (!SameBytes(seen, expected) && ++differences <= 10) {
+      ADD_FAILURE() << ToText(a) << sign << ToText(b) << " (" << Hex(a) << sign
+                    << Hex(b) << "): " << ToText(seen) << ", decNumber "
+                    << ToText(expected);
+    }
+  });
+  EXPECT_EQ(differences, 0) << "of " << cases << " cases";
+  std::printf("%ld cases, %ld different\n", cases, differences);
+}
+
+TEST(FastPaths, AdditionGivesDecNumbersRecords) {
+  ExpectSameRecords(20, Add, decNumberAdd, " + ");
+}
+
+TEST(FastPaths, DivisionGivesDecNumbersRecords) {
+  ExpectSameRecords(21, Divide, decNumberDivide, " / ");
+}
+
+TEST(FastPaths, ComparisonGivesDecNumbersOrder) {
+  long differences = 0, cases = 0;
+  OverOperands(22, [&](const ::Decfloat34& a, const ::Decfloat34& b) {
+    ++cases;
+    const int32_t expected = OracleCompare(a, b),
+                  seen = Decfloat34Compare(&a, &b);
+    if (seen != expected && ++differences <= 10) {
+      ADD_FAILURE() << ToText(a) << " <=> " << ToText(b) << ": " << seen
+                    << ", decNumber " << expected;
+    }
+  });
+  EXPECT_EQ(differences, 0) << "of " << cases << " cases";
+  std::printf("%ld cases, %ld different\n", cases, differences);
+}
+
+// decimal64 records: random bits (every combination field, non-canonical
+// declets), and pairs of finite values with exponents tied to each other.
+TEST(FastPaths, Decimal64ComparisonGivesDecNumbersOrder) {
+  Source source(23);
+  const long cases = RandomCases();
+  long differences = 0;
+  for (long i = 0; i < cases; ++i) {
+    const uint64_t bits = source.Bits();
+    uint64_t other = source.Bits();
+    switch (source.Below(4)) {
+      case 0:  // the same exponent and combination field
+        other = (other & ~(uint64_t{0xFFFC} << 48)) |
+                (bits & (uint64_t{0xFFFC} << 48));
+        break;
+      case 1:  // the same record, or it negated
+        other = bits ^ (source.Below(2) ? uint64_t{1} << 63 : 0);
+        break;
+      case 2:  // a zero coefficient
+        other &= ~((uint64_t{1} << 50) - 1) & ~(uint64_t{0x1C} << 56);
+        break;
+      default:
+        break;
+    }
+    const ::Decfloat16 a = Decfloat16Bits(bits), b = Decfloat16Bits(other);
+    for (const auto& [x, y] : {std::pair{a, b}, std::pair{b, a}}) {
+      const int32_t expected = OracleCompare64(x, y);
+      const int32_t fast = FastCompare64(x, y),
+                    exported = Decimal64Compare(&x, &y);
+      if ((fast != expected || exported != expected) && ++differences <= 10) {
+        ADD_FAILURE() << Hex(x) << " <=> " << Hex(y) << ": " << fast
+                      << " (export " << exported << "), decNumber " << expected;
+      }
+    }
+  }
+  EXPECT_EQ(differences, 0) << "of " << 2 * cases << " cases";
+  std::printf("%ld cases, %ld different\n", 2 * cases, differences);
+}
+
+}  // namespace
+}  // namespace numvale::test
