@@ -841,8 +841,21 @@ static const struct {
 
 NUMVALE_SQLITE_EXPORT int sqlite3_numvalesqlite_init(
     sqlite3* db, char** error, const sqlite3_api_routines* api) {
-  SQLITE_EXTENSION_INIT2(api);
-  (void)error;
+  /* SQLite's table of functions is the module's one global, as its
+   * extension interface has it. The first load sets it under one of
+   * SQLite's static mutexes; later loads, from any thread, only read it,
+   * and refuse a second SQLite in the same process. */
+  sqlite3_mutex* mutex = api->mutex_alloc(SQLITE_MUTEX_STATIC_APP1);
+  api->mutex_enter(mutex);
+  if (!sqlite3_api) sqlite3_api = api;
+  int same = sqlite3_api == api;
+  api->mutex_leave(mutex);
+  if (!same) {
+    if (error)
+      *error =
+          api->mprintf("numvale_sqlite is loaded by another SQLite already");
+    return SQLITE_ERROR;
+  }
   const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
   int rc = SQLITE_OK;
   for (size_t i = 0; rc == SQLITE_OK && i < sizeof scalars / sizeof scalars[0];
