@@ -2,8 +2,10 @@
  * signed 128-bit integer functions, aggregates and collations over the
  * library's exports. docs/sqlite.md gives the SQL surface and its rules.
  *
- * Every function keeps its state in its arguments or its aggregate context:
- * nothing is global, so any number of connections may use it at once. */
+ * Every function keeps its state in its arguments or its aggregate context;
+ * the one global is SQLite's function table, set once by the first load
+ * (sqlite3_numvalesqlite_init), so any number of connections on any number
+ * of threads may use the module at once. */
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
