@@ -102,6 +102,24 @@ static void double_text(double value, char text[32]) {
   for (int digits = 1; digits <= 17; ++digits) {
     snprintf(text, 32, "%.*e", digits - 1, value);
     if (strtod(text, NULL) == value) return;
+    /* At a power of two the doubles below lie twice as close as those
+     * above, so the nearest text of this many digits may miss while its
+     * neighbour reads back. */
+    const char* e = strchr(text, 'e');
+    int exponent = atoi(e + 1) - (digits - 1);
+    unsigned long long coefficient = 0;
+    for (const char* c = text; c < e; ++c)
+      if (*c >= '0' && *c <= '9')
+        coefficient = coefficient * 10 + (unsigned long long)(*c - '0');
+    for (int step = -1; step <= 1; step += 2) {
+      char neighbour[32];
+      snprintf(neighbour, sizeof neighbour, "%s%lluE%d", value < 0 ? "-" : "",
+               coefficient + (unsigned long long)step, exponent);
+      if (strtod(neighbour, NULL) == value) {
+        strcpy(text, neighbour);
+        return;
+      }
+    }
   }
 }
 

@@ -97,6 +97,36 @@ def decimal_cases(rng, count):
                    error)
 
 
+def real_cases(rng, count):
+    """dec() of REAL values: the shortest digits that read back as the same
+    double (Python's repr), whole numbers below 2^53 without an exponent.
+    The doubles are made in SQL by exact IEEE operations that Python repeats
+    (a quotient of integers below 2^53, then products and quotients by
+    2^62), not read from literals, whose reading SQLite rounds its own way."""
+    import math
+    for _ in range(count):
+        # Powers of two too, where the doubles below lie closer than above.
+        numerator = rng.choice([rng.randint(-2**53 + 1, 2**53 - 1),
+                                rng.choice([1, -1]) * 2**rng.randint(0, 52)])
+        denominator = rng.choice([1, 2**rng.randint(1, 52), 10**rng.randint(1, 15),
+                                  rng.randint(1, 2**53 - 1)])
+        value = numerator / denominator
+        sql = f"CAST({numerator} AS REAL) / {denominator}"
+        for _ in range(rng.choice([0, 0, rng.randint(1, 18)])):
+            if rng.random() < 0.5:
+                value, sql = value * 2.0**62, sql + " * 4611686018427387904"
+            else:
+                value, sql = value / 2.0**62, sql + " / 4611686018427387904"
+        if math.isinf(value):
+            expected = "Infinity" if value > 0 else "-Infinity"
+        elif value == math.floor(value) and abs(value) < 2**53:
+            sign = "-" if math.copysign(1, value) < 0 and value == 0 else ""
+            expected = sign + str(int(value))
+        else:
+            expected = str(CONTEXT.create_decimal(repr(value)))
+        yield f"dec({sql})", expected
+
+
 def random_integer(rng):
     return rng.choice([rng.randint(-1000, 1000), rng.randint(-2**63, 2**63 - 1),
                        rng.randint(-2**64, 2**64), rng.randint(MIN128, MAX128),
@@ -314,9 +344,14 @@ def main():
     parser.add_argument("--seed", type=int, default=20261225)
     arguments = parser.parse_args()
     rng = random.Random(arguments.seed)
-    scalar = list(decimal_cases(rng, 3000)) + list(integer_cases(rng, 3000))
+    scalar = (list(decimal_cases(rng, 3000)) + list(real_cases(rng, 1000))
+              + list(integer_cases(rng, 3000)))
     path = f"{arguments.work}/random_cases.txt"
-    write_cases(path, scalar, list(aggregate_cases(rng, 150)))
+    aggregate = list(aggregate_cases(rng, 150))
+    write_cases(path, scalar, aggregate)
+    errors = sum(isinstance(result, SqlError) for _, result in scalar)
+    print(f"{len(scalar)} random calls ({errors} of them errors), "
+          f"{len(aggregate)} aggregate and window statements")
     ok = subprocess.run([arguments.driver, "cases", path], check=False).returncode == 0
     ok &= check_collation(arguments.driver, "dec", dec_key, collation_texts(rng))
     ok &= check_collation(arguments.driver, "i128", i128_key, collation_texts(rng))
