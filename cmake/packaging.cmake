@@ -54,6 +54,19 @@ else()
   set(_development libnumvale-dev)
   set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME ${_runtime})
   set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME ${_development})
+  # The SQLite extension (sqlite/), when it is built: libnumvale-sqlite.
+  set(_packaged runtime development)
+  if(TARGET numvale_sqlite)
+    list(APPEND CPACK_COMPONENTS_ALL sqlite)
+    list(APPEND _packaged sqlite)
+    set(_sqlite libnumvale-sqlite)
+    set(CPACK_DEBIAN_SQLITE_PACKAGE_NAME ${_sqlite})
+    set(CPACK_DEBIAN_SQLITE_PACKAGE_SECTION database)
+    set(CPACK_COMPONENT_SQLITE_DEPENDS runtime)
+    # dpkg-shlibdeps finds the module's libnumvale.so.1 in the build; the
+    # dependency on its package is the component's.
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "${CMAKE_LIBRARY_OUTPUT_DIRECTORY}")
+  endif()
   set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
   set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
   # CPack puts CPACK_PACKAGE_DESCRIPTION_SUMMARY first, as the synopsis of
@@ -67,6 +80,10 @@ else()
   string(CONCAT CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION ${_about}
          "This package has the C and C++ headers, the CMake package, the\n"
          "pkg-config file and the documentation.")
+  string(CONCAT CPACK_COMPONENT_SQLITE_DESCRIPTION ${_about}
+         "This package has numvale_sqlite, a loadable SQLite extension: exact\n"
+         "decimal and 128-bit integer functions, sums and collations in SQL\n"
+         "(.load numvale_sqlite).")
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
@@ -84,7 +101,7 @@ else()
   # Each package's copyright and changelog, in Debian's formats, only in
   # the packages (EXCLUDE_FROM_ALL keeps them out of a plain install).
   include(cmake/debian-docs.cmake)
-  foreach(_component runtime development)
+  foreach(_component IN LISTS _packaged)
     set(_doc "${PROJECT_BINARY_DIR}/debian/${_component}")
     numvale_debian_docs("${_doc}" ${_${_component}})
     install(FILES "${_doc}/copyright" "${_doc}/changelog.gz"

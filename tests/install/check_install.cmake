@@ -3,7 +3,7 @@
 #       -DPKG_CONFIG=... -DBINDIR=bin -DLIBDIR=lib -DINCLUDEDIR=include
 #       [-DTOOLCHAIN_FILE=... -DEMULATOR=... -DWINDOWS=1
 #        -DMSVC_TRIPLE=... -DMSVC_CONSUMER_DIR=... -DMSVC_CONSUMER_SOURCE=...
-#        -DKERNEL32_LIBRARY=...]
+#        -DKERNEL32_LIBRARY=...] [-DSQLITE_MODULE=1]
 #       -P check_install.cmake
 #
 # Installs the build into a scratch prefix, moves the prefix elsewhere (the
@@ -63,6 +63,9 @@ else()
       message(FATAL_ERROR "${link} is not a symbolic link to the versioned library")
     endif()
   endforeach()
+endif()
+if(SQLITE_MODULE)
+  list(APPEND expected ${LIBDIR}/numvale/numvale_sqlite.so)
 endif()
 file(GLOB_RECURSE installed RELATIVE "${prefix}" LIST_DIRECTORIES false "${prefix}/*")
 require_same_files("installed files differ" "${installed}" "${expected}")

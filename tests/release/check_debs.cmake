@@ -1,7 +1,8 @@
 # cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DVERSION=1.2.3
 #       -DSOVERSION=1 -DLIBDIR=lib/x86_64-linux-gnu -DCPACK=... -DLINTIAN=...
 #       -DDPKG_DEB=... -DPKG_CONFIG=... -DGENERATOR=... -DC_COMPILER=...
-#       -DCXX_COMPILER=... -DCONSUMER_DIR=... -P check_debs.cmake
+#       -DCXX_COMPILER=... -DCONSUMER_DIR=... [-DSQLITE_PACKAGE=ON
+#       -DSQLITE_SHELL=...] -P check_debs.cmake
 #
 # Makes the Debian packages of the build with CPack and checks them as a
 # distribution would: lintian reports no error; the control files declare
@@ -10,7 +11,8 @@
 # and the links of -dev's documentation resolve in the unpacked packages.
 # Then unpacks both into a scratch root and builds the consumer program
 # against that root through find_package and through pkg-config, and runs
-# it on the unpacked library.
+# it on the unpacked library; the SQLite extension's package, when made,
+# loaded by the sqlite3 shell from the unpacked root.
 cmake_policy(VERSION 3.25)
 
 include("${CMAKE_CURRENT_LIST_DIR}/../script_helpers.cmake")
@@ -26,6 +28,11 @@ set(development_deb "${WORK_DIR}/packages/${development}_${VERSION}_${arch}.deb"
 file(GLOB debs "${WORK_DIR}/packages/*.deb")
 list(SORT debs)
 set(expected_debs "${development_deb}" "${runtime_deb}")
+set(sqlite libnumvale-sqlite)
+set(sqlite_deb "${WORK_DIR}/packages/${sqlite}_${VERSION}_${arch}.deb")
+if(SQLITE_PACKAGE)
+  list(INSERT expected_debs 1 "${sqlite_deb}")
+endif()
 if(NOT debs STREQUAL expected_debs)
   message(FATAL_ERROR "packages made: ${debs}\nexpected: ${expected_debs}")
 endif()
@@ -39,6 +46,12 @@ message(STATUS "lintian:\n${output}")
 run("${DPKG_DEB}" --field "${development_deb}" Depends)
 if(NOT output MATCHES "(^|, )${runtime} \\(= ${VERSION}\\)")
   message(FATAL_ERROR "${development} does not depend on ${runtime} (= ${VERSION}): ${output}")
+endif()
+if(SQLITE_PACKAGE)
+  run("${DPKG_DEB}" --field "${sqlite_deb}" Depends)
+  if(NOT output MATCHES "(^|, )${runtime} \\(= ${VERSION}\\)")
+    message(FATAL_ERROR "${sqlite} does not depend on ${runtime} (= ${VERSION}): ${output}")
+  endif()
 endif()
 run("${DPKG_DEB}" --info "${runtime_deb}" shlibs)
 if(NOT output MATCHES "^libnumvale ${SOVERSION} ${runtime} \\(>= ${VERSION}\\)")
@@ -67,8 +80,14 @@ file(GLOB_RECURSE pages RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/docs/*")
 list(APPEND pages README.md CHANGELOG.md CONTRIBUTING.md THIRD-PARTY-NOTICES.md)
 list(TRANSFORM pages PREPEND "usr/share/doc/${development}/")
 list(APPEND expected_${development} ${pages})
+set(expected_${sqlite} ${lib}/numvale/numvale_sqlite.so
+    usr/share/doc/${sqlite}/copyright usr/share/doc/${sqlite}/changelog.gz)
+set(packages ${runtime} ${development})
+if(SQLITE_PACKAGE)
+  list(APPEND packages ${sqlite})
+endif()
 set(root "${WORK_DIR}/root")
-foreach(package IN ITEMS ${runtime} ${development})
+foreach(package IN LISTS packages)
   set(alone "${WORK_DIR}/${package}")
   run("${DPKG_DEB}" -x "${WORK_DIR}/packages/${package}_${VERSION}_${arch}.deb" "${alone}")
   run("${DPKG_DEB}" -x "${WORK_DIR}/packages/${package}_${VERSION}_${arch}.deb" "${root}")
@@ -122,3 +141,12 @@ foreach(program IN ITEMS "${consumer}/consumer" "${consumer}/consumer_cxx"
   endif()
 endforeach()
 message(STATUS "consumers built against the unpacked packages print: ${expected_output}")
+
+if(SQLITE_PACKAGE AND SQLITE_SHELL)
+  run("${SQLITE_SHELL}" -batch -cmd ".load ${root}/${lib}/numvale/numvale_sqlite" :memory:
+      "SELECT dec_add('2.50', '1.5'), i128_add(9223372036854775807, 1);")
+  if(NOT output STREQUAL "4.00|9223372036854775808\n")
+    message(FATAL_ERROR "the unpacked numvale_sqlite printed '${output}'")
+  endif()
+  message(STATUS "the sqlite3 shell loads the unpacked numvale_sqlite: ${output}")
+endif()

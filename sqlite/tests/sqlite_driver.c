@@ -1,0 +1,243 @@
+/* sqlite_driver.c -- runs the extension in SQLite's library, in-process, so
+ * that the sanitizer builds and valgrind see its every call.
+ *
+ *   sqlite_driver cases FILE   the statements of a case file (run_cases.py
+ *                              gives the format) and their results
+ *   sqlite_driver threads      eight threads, each with its own connection
+ *   sqlite_driver sql SQL      prints what SQL prints, in the same format
+ *   sqlite_driver              both, with the case file of the source tree
+ *
+ * Exits 0 when every result is the expected one. */
+#include <pthread.h>
+#include <sqlite3.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+/* Output of one case: rows of columns joined by '|', NULL as NULL, or
+ * "error: " and SQLite's message. */
+typedef struct Output {
+  char* text;
+  size_t size, capacity;
+} Output;
+
+static void append(Output* out, const char* text, size_t size) {
+  if (out->size + size + 1 > out->capacity) {
+    out->capacity = 2 * (out->size + size + 1);
+    out->text = realloc(out->text, out->capacity);
+    if (!out->text) abort();
+  }
+  memcpy(out->text + out->size, text, size);
+  out->size += size;
+  out->text[out->size] = '\0';
+}
+
+static void append_text(Output* out, const char* text) {
+  append(out, text, strlen(text));
+}
+
+static sqlite3* open_connection(void) {
+  sqlite3* db = NULL;
+  char* error = NULL;
+  if (sqlite3_open(":memory:", &db) != SQLITE_OK ||
+      sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 1, NULL) !=
+          SQLITE_OK ||
+      sqlite3_load_extension(db, NUMVALE_SQLITE_MODULE, NULL, &error) !=
+          SQLITE_OK) {
+    fprintf(stderr, "cannot load %s: %s\n", NUMVALE_SQLITE_MODULE,
+            error ? error : sqlite3_errmsg(db));
+    exit(2);
+  }
+  return db;
+}
+
+/* Runs every statement of sql; the output stops at the first error. */
+static void run(sqlite3* db, const char* sql, Output* out) {
+  out->size = 0;
+  append(out, "", 0);
+  while (*sql) {
+    sqlite3_stmt* statement = NULL;
+    const char* rest = NULL;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, &rest);
+    while (rc == SQLITE_OK && statement) {
+      if ((rc = sqlite3_step(statement)) != SQLITE_ROW) break;
+      rc = SQLITE_OK;
+      for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+        const char* text = (const char*)sqlite3_column_text(statement, i);
+        if (i) append_text(out, "|");
+        append_text(out, sqlite3_column_type(statement, i) == SQLITE_NULL
+                             ? "NULL"
+                             : text);
+      }
+      append_text(out, "\n");
+    }
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+      append_text(out, "error: ");
+      append_text(out, sqlite3_errmsg(db));
+      append_text(out, "\n");
+      return;
+    }
+    sql = rest;
+  }
+}
+
+static char* read_file(const char* path) {
+  FILE* file = fopen(path, "rb");
+  if (!file) {
+    perror(path);
+    exit(2);
+  }
+  Output all = {0};
+  char buffer[4096];
+  size_t size;
+  while ((size = fread(buffer, 1, sizeof buffer, file)) > 0)
+    append(&all, buffer, size);
+  fclose(file);
+  append(&all, "", 0);
+  return all.text;
+}
+
+/* A case: comment lines (#), one line of SQL, then the expected output
+ * lines up to a blank line. */
+static int run_cases(const char* path) {
+  char* text = read_file(path);
+  int cases = 0, failures = 0;
+  Output expected = {0}, actual = {0};
+  char* line = text;
+  int line_number = 0;
+  while (*line) {
+    char* end = strchr(line, '\n');
+    if (end) *end = '\0';
+    ++line_number;
+    char* next = end ? end + 1 : line + strlen(line);
+    if (*line == '\0' || *line == '#') {
+      line = next;
+      continue;
+    }
+    const char* sql = line;
+    int sql_line = line_number;
+    expected.size = 0;
+    append(&expected, "", 0);
+    line = next;
+    while (*line && *line != '\n') {
+      end = strchr(line, '\n');
+      if (end) *end = '\0';
+      ++line_number;
+      append_text(&expected, line);
+      append_text(&expected, "\n");
+      line = end ? end + 1 : line + strlen(line);
+    }
+    sqlite3* db = open_connection();
+    run(db, sql, &actual);
+    sqlite3_close(db);
+    ++cases;
+    if (strcmp(actual.text, expected.text) != 0) {
+      ++failures;
+      fprintf(stderr, "%s:%d: %s\nexpected:\n%sgot:\n%s\n", path, sql_line, sql,
+              expected.text, actual.text);
+    }
+  }
+  free(expected.text);
+  free(actual.text);
+  free(text);
+  printf("%s: %d cases, %d failed\n", path, cases, failures);
+  return failures == 0 && cases > 0;
+}
+
+/* ---- Threads --------------------------------------------------------- */
+
+enum { THREADS = 8, ROUNDS = 25, ROWS = 1000 };
+
+__extension__ typedef unsigned __int128 Unsigned128;
+
+typedef struct Job {
+  int index;
+  int failures;
+} Job;
+
+/* Each thread sums its own cents, (index * ROWS + i) / 100 for i = 1 ..
+ * ROWS, as decimals and as 128-bit integers times 10^22 - 1, and orders
+ * them by the decimal collation; the expected figures are the compiler's
+ * integer arithmetic. */
+static void* thread_main(void* argument) {
+  Job* job = argument;
+  sqlite3* db = open_connection();
+  Output out = {0};
+  long long first = (long long)job->index * ROWS + 1, last = first + ROWS - 1;
+  long long cents = (first + last) * ROWS / 2;
+  Unsigned128 scaled =
+      (Unsigned128)cents * 10000000000000000000u * 1000 - (Unsigned128)cents;
+  char expected[256], sql[1024], scaled_text[48];
+  int length = 0;
+  char digits[48];
+  do {
+    digits[length++] = (char)('0' + (int)(scaled % 10));
+    scaled /= 10;
+  } while (scaled);
+  for (int i = 0; i < length; ++i) scaled_text[i] = digits[length - 1 - i];
+  scaled_text[length] = '\0';
+  snprintf(expected, sizeof expected,
+           "%lld.%02lld|%s|%lld.%02lld|%lld.%02lld\n", cents / 100, cents % 100,
+           scaled_text, first / 100, first % 100, last / 100, last % 100);
+  snprintf(sql, sizeof sql,
+           "WITH RECURSIVE n(i) AS (SELECT %lld UNION ALL SELECT i + 1 FROM n "
+           "WHERE i < %lld),"
+           " v(d, w) AS (SELECT printf('%%d.%%02d', i / 100, i %% 100),"
+           "                    i128_sub(printf('%%d%%022d', i, 0), i) FROM n)"
+           " SELECT dec_sum(d), i128_sum(w),"
+           " (SELECT d FROM v ORDER BY d COLLATE dec LIMIT 1),"
+           " (SELECT d FROM v ORDER BY d COLLATE dec DESC LIMIT 1) FROM v",
+           first, last);
+  for (int round = 0; round < ROUNDS; ++round) {
+    run(db, sql, &out);
+    if (strcmp(out.text, expected) != 0) {
+      if (job->failures++ == 0)
+        fprintf(stderr, "thread %d: expected %sgot %s", job->index, expected,
+                out.text);
+    }
+  }
+  free(out.text);
+  sqlite3_close(db);
+  return NULL;
+}
+
+static int run_threads(void) {
+  pthread_t threads[THREADS];
+  Job jobs[THREADS];
+  for (int i = 0; i < THREADS; ++i) {
+    jobs[i] = (Job){i, 0};
+    if (pthread_create(&threads[i], NULL, thread_main, &jobs[i]) != 0) return 0;
+  }
+  int failures = 0;
+  for (int i = 0; i < THREADS; ++i) {
+    pthread_join(threads[i], NULL);
+    failures += jobs[i].failures;
+  }
+  printf("threads: %d threads x %d rounds, %d failed\n", THREADS, ROUNDS,
+         failures);
+  return failures == 0;
+}
+
+int main(int argc, char** argv) {
+  int ok;
+  if (argc == 3 && strcmp(argv[1], "cases") == 0)
+    ok = run_cases(argv[2]);
+  else if (argc == 2 && strcmp(argv[1], "threads") == 0)
+    ok = run_threads();
+  else if (argc == 3 && strcmp(argv[1], "sql") == 0) {
+    sqlite3* db = open_connection();
+    Output out = {0};
+    run(db, argv[2], &out);
+    fputs(out.text, stdout);
+    free(out.text);
+    sqlite3_close(db);
+    ok = 1;
+  } else if (argc == 1)
+    ok = run_cases(NUMVALE_SQLITE_CASES) & run_threads();
+  else {
+    fprintf(stderr, "usage: %s [cases FILE | threads]\n", argv[0]);
+    return 2;
+  }
+  return ok ? 0 : 1;
+}
