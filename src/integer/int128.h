@@ -242,9 +242,9 @@ using Value = PortableInt128;
 // ---- Operations on either type -----------------------------------------
 
 // The record is two little-endian halves, the low one first. Each half is
-// copied on its own: one 16-byte copy into an array makes
-// GCC for i686 pass every word through the stack, which cost more than the
-// arithmetic in Int128Add and Int128Compare.
+// copied on its own: one 16-byte copy into an array makes GCC for i686 pass
+// every word through the stack, which cost more than the arithmetic in
+// Int128Add and Int128Compare.
 template <class T>
 inline T Load(const void* record) {
   const unsigned char* bytes = static_cast<const unsigned char*>(record);
