@@ -83,9 +83,16 @@ target_include_directories(numvale_decnumber SYSTEM PUBLIC
   "${CMAKE_CURRENT_LIST_DIR}/decnumber-glue" "${_dn_dir}" "${_dn_dpd_dir}")
 # The configuration is part of the library's interface: it fixes the status
 # word's bits and the records' byte order. DECNUMDIGITS is set by each
-# source before it includes decNumber.h, not here.
+# source before it includes decNumber.h, not here. DECLITEND is the target's
+# byte order, for decNumber distributions that read no config.h (GCC's takes
+# it from WORDS_BIGENDIAN in the glue's).
+if(CMAKE_C_BYTE_ORDER STREQUAL "BIG_ENDIAN")
+  set(_dn_little_endian 0)
+else()
+  set(_dn_little_endian 1)
+endif()
 target_compile_definitions(numvale_decnumber PUBLIC
-  DECDPUN=3 DECEXTFLAG=1 DECSUBSET=0 DECLITEND=1)
+  DECDPUN=3 DECEXTFLAG=1 DECSUBSET=0 DECLITEND=${_dn_little_endian})
 set_target_properties(numvale_decnumber PROPERTIES
   POSITION_INDEPENDENT_CODE ON
   C_VISIBILITY_PRESET hidden

@@ -7,3 +7,8 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
   set(ENV{SOURCE_DATE_EPOCH} "${CPACK_NUMVALE_EPOCH}")
 endif()
 set(ENV{TZ} UTC)
+
+# The runtime package's Depends in a cross build (cmake/packaging.cmake).
+if(CPACK_NUMVALE_CROSS_DEPENDS AND CPACK_GENERATOR STREQUAL "DEB")
+  include("${CPACK_NUMVALE_CROSS_DEPENDS}")
+endif()

@@ -98,6 +98,21 @@ else()
       "${PROJECT_SOURCE_DIR}/cmake/debian/postinst" "${PROJECT_SOURCE_DIR}/cmake/debian/postrm")
   set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
+  # A cross build's packages are for its target, under Debian's name for
+  # it, and take their Depends from cmake/cross-depends.cmake when CPack
+  # runs (cmake/package-config.cmake).
+  if(CMAKE_CROSSCOMPILING)
+    execute_process(COMMAND dpkg-architecture -t ${CMAKE_LIBRARY_ARCHITECTURE} -qDEB_HOST_ARCH
+                    OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE
+                    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+    find_program(NUMVALE_READELF readelf REQUIRED)
+    set(CPACK_NUMVALE_READELF "${NUMVALE_READELF}")
+    set(CPACK_NUMVALE_LIBRARY_PATH_FILE "${PROJECT_BINARY_DIR}/numvale-library-path.txt")
+    file(GENERATE OUTPUT "${CPACK_NUMVALE_LIBRARY_PATH_FILE}" CONTENT "$<TARGET_FILE:numvale>")
+    set(CPACK_NUMVALE_CROSS_DEPENDS "${PROJECT_SOURCE_DIR}/cmake/cross-depends.cmake")
+  endif()
+
   # Each package's copyright and changelog, in Debian's formats, only in
   # the packages (EXCLUDE_FROM_ALL keeps them out of a plain install).
   include(cmake/debian-docs.cmake)

@@ -52,6 +52,19 @@ Record FromHex(const char* hex) {
   return record;
 }
 
+// Copies a record between decNumber's types, which hold it in the host's
+// byte order, and the library's, which hold it little-endian: the same bytes
+// on a little-endian host, reversed on a big-endian one.
+template <typename To, typename From>
+void CopyAcrossByteOrder(To* to, const From& from) {
+  static_assert(sizeof to->bytes == sizeof from.bytes, "records of one size");
+  constexpr size_t n = sizeof from.bytes;
+  constexpr bool big_endian = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__;
+  for (size_t i = 0; i < n; ++i) {
+    to->bytes[i] = from.bytes[big_endian ? n - 1 - i : i];
+  }
+}
+
 // The record as one little-endian integer in hexadecimal, most significant
 // digit first: the form of the differential cases and of the host
 // program's raw arguments. 1 is 22080000000000000000000000000001.

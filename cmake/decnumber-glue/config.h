@@ -1,17 +1,15 @@
 /* Build configuration for decNumber as the library compiles it.
  *
- * decNumber takes its byte order from WORDS_BIGENDIAN here rather than from
- * DECLITEND: 0 makes decimal64 and decimal128 records least significant
- * 32-bit word first, each word little-endian, which is the library's record
- * format. Every target built (x86-64 Linux, 32- and 64-bit Windows) is
- * little-endian. */
+ * decNumber takes its byte order from WORDS_BIGENDIAN here (DECLITEND follows
+ * from it): records in decNumber's types are in the host's byte order, which
+ * src/decimal/context.h turns into the library's little-endian records. */
 #ifndef NUMVALE_DECNUMBER_CONFIG_H_
 #define NUMVALE_DECNUMBER_CONFIG_H_
 
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
-#error "the record format needs a little-endian target"
-#endif
-
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+#define WORDS_BIGENDIAN 1
+#else
 #define WORDS_BIGENDIAN 0
+#endif
 
 #endif

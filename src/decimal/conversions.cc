@@ -2,6 +2,7 @@
 #include "decimal/context.h"
 #include "decimal/long_text.h"
 
+using numvale::decimal::Decimal128Byte;
 using numvale::decimal::Decimal128Context;
 using numvale::decimal::LoadDecimal128;
 using numvale::decimal::LoadDecimal64;
@@ -50,9 +51,9 @@ int32_t NUMVALE_CALL Decfloat34ToString(const Decfloat34* value, char* text) {
   // takes in exponent-continuation bits 110 .. 113, and prints NaN0 when
   // one is set; a NaN ignores those bits everywhere else, so they are
   // cleared.
-  if ((encoded.bytes[15] & DECIMAL_NaN) == DECIMAL_NaN) {
-    encoded.bytes[13] &= 0x3F;
-    encoded.bytes[14] &= 0xFC;
+  if ((encoded.bytes[Decimal128Byte(15)] & DECIMAL_NaN) == DECIMAL_NaN) {
+    encoded.bytes[Decimal128Byte(13)] &= 0x3F;
+    encoded.bytes[Decimal128Byte(14)] &= 0xFC;
   }
   decimal128ToString(&encoded, text);
   return static_cast<int32_t>(std::strlen(text));

@@ -13,9 +13,7 @@
 #include <stdint.h>
 #include <string.h>
 
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
-#error "the Int128 record is copied as two little-endian 64-bit halves"
-#endif
+#include "byte_order.h"
 
 namespace numvale::integer {
 
@@ -243,22 +241,24 @@ using Value = PortableInt128;
 
 // ---- Operations on either type -----------------------------------------
 
-// Each half is copied on its own: one 16-byte copy into an array makes
-// GCC for i686 pass every word through the stack, which cost more than the
-// arithmetic in Int128Add and Int128Compare.
+// The record is two little-endian halves, the low one first. Each half is
+// copied on its own: one 16-byte copy into an array makes GCC for i686 pass
+// every word through the stack, which cost more than the arithmetic in
+// Int128Add and Int128Compare.
 template <class T>
 inline T Load(const void* record) {
   const unsigned char* bytes = static_cast<const unsigned char*>(record);
   uint64_t low, high;
   memcpy(&low, bytes, sizeof low);
   memcpy(&high, bytes + sizeof low, sizeof high);
-  return T(high, low);
+  return T(LittleEndian64(high), LittleEndian64(low));
 }
 
 template <class T>
 inline void Store(T value, void* record) {
   unsigned char* bytes = static_cast<unsigned char*>(record);
-  const uint64_t low = value.low(), high = value.high();
+  const uint64_t low = LittleEndian64(value.low());
+  const uint64_t high = LittleEndian64(value.high());
   memcpy(bytes, &low, sizeof low);
   memcpy(bytes + sizeof low, &high, sizeof high);
 }

@@ -107,7 +107,8 @@ inline const char* SkipSpace(const char* p) {
 // inside the text), combining pairs, then quads, then halves in parallel.
 inline uint64_t EightDigits(const char* p) {
   uint64_t x;
-  memcpy(&x, p, 8);  // p[0] is the least significant byte
+  memcpy(&x, p, 8);
+  x = LittleEndian64(x);  // p[0] is the least significant byte
   x -= 0x3030303030303030u;
   x = (x * 10 + (x >> 8)) & 0x00FF00FF00FF00FFu;
   x = (x * 100 + (x >> 16)) & 0x0000FFFF0000FFFFu;

@@ -7,10 +7,10 @@
 #define NUMVALE_TESTS_DECIMAL_DIRECT_READING_H_
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "decimal/decnumber.h"
+#include "support.h"
 
 namespace numvale::test {
 
@@ -34,7 +34,7 @@ inline Reading DirectReading(const std::string& text) {
   decimal128 encoded;
   decimal128FromNumber(&encoded, &number, &context);
   Reading reading;
-  std::memcpy(reading.record.bytes, encoded.bytes, sizeof encoded.bytes);
+  CopyAcrossByteOrder(&reading.record, encoded);
   reading.status = context.status;
   return reading;
 }
@@ -74,7 +74,7 @@ inline int32_t DirectOrder(const std::string& left, const std::string& right) {
 // decimal128ToNumber decodes field by field.
 inline std::string DirectText(const ::Decfloat34& record) {
   decimal128 encoded;
-  std::memcpy(encoded.bytes, record.bytes, sizeof encoded.bytes);
+  CopyAcrossByteOrder(&encoded, record);
   decNumber number;
   decimal128ToNumber(&encoded, &number);
   char text[DECIMAL128_String];

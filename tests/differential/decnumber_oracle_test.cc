@@ -31,15 +31,15 @@ decContext OracleContext() {
 ::Decfloat34 OracleDivide(const ::Decfloat34& a, const ::Decfloat34& b) {
   decContext context = OracleContext();
   decimal128 left_record, right_record, encoded;
-  std::memcpy(&left_record, a.bytes, sizeof left_record);
-  std::memcpy(&right_record, b.bytes, sizeof right_record);
+  CopyAcrossByteOrder(&left_record, a);
+  CopyAcrossByteOrder(&right_record, b);
   decNumber left, right, quotient;
   decimal128ToNumber(&left_record, &left);
   decimal128ToNumber(&right_record, &right);
   decNumberDivide(&quotient, &left, &right, &context);
   decimal128FromNumber(&encoded, &quotient, &context);
   ::Decfloat34 result;
-  std::memcpy(result.bytes, &encoded, sizeof result.bytes);
+  CopyAcrossByteOrder(&result, encoded);
   return result;
 }
 

@@ -131,8 +131,15 @@ foreach(program IN ITEMS "${consumer_build}/consumer" "${consumer_build}/consume
     run("${EMULATOR}" "${program}")
     string(REPLACE "\r\n" "\n" output "${output}")
   else()
-    # The loader must pick the installed library, not the build's.
-    run(ldd "${program}")
+    # The loader must pick the installed library, not the build's. Under an
+    # emulator the target's own loader lists what it loads, as ldd would.
+    if(EMULATOR)
+      set(ENV{QEMU_SET_ENV} "LD_TRACE_LOADED_OBJECTS=1")
+      run(${EMULATOR} "${program}")
+      unset(ENV{QEMU_SET_ENV})
+    else()
+      run(ldd "${program}")
+    endif()
     string(REGEX MATCH "libnumvale\\.so\\.${major} => ([^ ]+)" _ "${output}")
     set(loaded "${CMAKE_MATCH_1}")
     if(loaded)
@@ -143,7 +150,7 @@ foreach(program IN ITEMS "${consumer_build}/consumer" "${consumer_build}/consume
       message(FATAL_ERROR "${program} loads libnumvale from '${loaded}', "
                           "not from ${prefix}:\n${output}")
     endif()
-    run("${program}")
+    run(${EMULATOR} "${program}")
   endif()
   if(NOT output STREQUAL expected_output)
     message(FATAL_ERROR "${program} printed '${output}', expected '${expected_output}'")

@@ -33,20 +33,20 @@ std::pair<uint64_t, uint64_t> Magnitude(const Int128& x) {
 
 // a * b wrapped to 128 bits, schoolbook on 32-bit words.
 Int128 Times(const Int128& a, const Int128& b) {
-  uint32_t x[4], y[4], z[4] = {0, 0, 0, 0};
-  std::memcpy(x, a.bytes, 16);
-  std::memcpy(y, b.bytes, 16);
+  const uint64_t x[4] = {Low(a) & 0xFFFFFFFFu, Low(a) >> 32,
+                         High(a) & 0xFFFFFFFFu, High(a) >> 32};
+  const uint64_t y[4] = {Low(b) & 0xFFFFFFFFu, Low(b) >> 32,
+                         High(b) & 0xFFFFFFFFu, High(b) >> 32};
+  uint64_t z[4] = {0, 0, 0, 0};
   for (int i = 0; i < 4; ++i) {
     uint64_t carry = 0;
     for (int j = 0; i + j < 4; ++j) {
-      const uint64_t t = uint64_t{x[i]} * y[j] + z[i + j] + carry;
-      z[i + j] = static_cast<uint32_t>(t);
+      const uint64_t t = x[i] * y[j] + z[i + j] + carry;
+      z[i + j] = t & 0xFFFFFFFFu;
       carry = t >> 32;
     }
   }
-  Int128 r;
-  std::memcpy(r.bytes, z, 16);
-  return r;
+  return Record((z[3] << 32) | z[2], (z[1] << 32) | z[0]);
 }
 
 // ---- Int128Add --------------------------------------------------------

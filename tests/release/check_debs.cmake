@@ -2,7 +2,8 @@
 #       -DSOVERSION=1 -DLIBDIR=lib/x86_64-linux-gnu -DCPACK=... -DLINTIAN=...
 #       -DDPKG_DEB=... -DPKG_CONFIG=... -DGENERATOR=... -DC_COMPILER=...
 #       -DCXX_COMPILER=... -DCONSUMER_DIR=... [-DSQLITE_PACKAGE=ON
-#       -DSQLITE_SHELL=...] -P check_debs.cmake
+#       -DSQLITE_SHELL=...] [-DARCH=arm64 -DTOOLCHAIN_FILE=... -DEMULATOR=...
+#       -DCROSS=1] -P check_debs.cmake
 #
 # Makes the Debian packages of the build with CPack and checks them as a
 # distribution would: lintian reports no error; the control files declare
@@ -19,8 +20,12 @@ include("${CMAKE_CURRENT_LIST_DIR}/../script_helpers.cmake")
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 run("${CPACK}" -G DEB --config "${BUILD_DIR}/CPackConfig.cmake" -B "${WORK_DIR}/packages")
-run(dpkg --print-architecture)
-string(STRIP "${output}" arch)
+if(ARCH)
+  set(arch "${ARCH}")
+else()
+  run(dpkg --print-architecture)
+  string(STRIP "${output}" arch)
+endif()
 set(runtime libnumvale${SOVERSION})
 set(development libnumvale-dev)
 set(runtime_deb "${WORK_DIR}/packages/${runtime}_${VERSION}_${arch}.deb")
@@ -113,7 +118,7 @@ set(ENV{LD_LIBRARY_PATH} "${root}/${lib}")
 set(consumer "${WORK_DIR}/consumer")
 run("${CMAKE_COMMAND}" -S "${CONSUMER_DIR}" -B "${consumer}" -G "${GENERATOR}"
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH=${root}/usr
-    -DNUMVALE_EXPECTED_VERSION=${VERSION}
+    -DNUMVALE_EXPECTED_VERSION=${VERSION} -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE}
     -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER})
 run("${CMAKE_COMMAND}" --build "${consumer}")
 
@@ -124,10 +129,23 @@ run("${PKG_CONFIG}" --cflags --libs numvale)
 separate_arguments(pc_flags UNIX_COMMAND "${output}")
 run("${C_COMPILER}" "${CONSUMER_DIR}/consumer.c" ${pc_flags} -o "${WORK_DIR}/consumer-pkg-config")
 
+if(CROSS AND NOT EMULATOR)
+  message(STATUS "consumers built against the unpacked packages; not run, "
+                 "the toolchain names no emulator for them")
+  return()
+endif()
 file(REAL_PATH "${root}/${lib}/libnumvale.so.${SOVERSION}" unpacked)
 foreach(program IN ITEMS "${consumer}/consumer" "${consumer}/consumer_cxx"
                         "${WORK_DIR}/consumer-pkg-config")
-  run(ldd "${program}")
+  # Under an emulator the target's own loader lists what it loads, as ldd
+  # would.
+  if(EMULATOR)
+    set(ENV{QEMU_SET_ENV} "LD_TRACE_LOADED_OBJECTS=1")
+    run(${EMULATOR} "${program}")
+    unset(ENV{QEMU_SET_ENV})
+  else()
+    run(ldd "${program}")
+  endif()
   string(REGEX MATCH "libnumvale\\.so\\.${SOVERSION} => ([^ ]+)" _ "${output}")
   if(CMAKE_MATCH_1)
     file(REAL_PATH "${CMAKE_MATCH_1}" loaded)
@@ -135,7 +153,7 @@ foreach(program IN ITEMS "${consumer}/consumer" "${consumer}/consumer_cxx"
   if(NOT loaded STREQUAL unpacked)
     message(FATAL_ERROR "${program} does not load the unpacked library:\n${output}")
   endif()
-  run("${program}")
+  run(${EMULATOR} "${program}")
   if(NOT output STREQUAL expected_output)
     message(FATAL_ERROR "${program} printed '${output}', expected '${expected_output}'")
   endif()
