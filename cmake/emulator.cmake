@@ -1,7 +1,7 @@
 # A cross build runs its target's programs only in the tests, through
 # CMAKE_CROSSCOMPILING_EMULATOR (the toolchain file sets it when it finds
-# Wine). Without one, the library and the test programs still build, and
-# cmake/no-emulator.sh takes the emulator's place: each test that runs a
+# Wine or qemu-user). Without one, the library and the test programs still
+# build, and cmake/no-emulator.sh takes the emulator's place: each test that runs a
 # program of the target prints why it cannot and is reported as skipped,
 # while the tests that only inspect files run as usual.
 set(NUMVALE_NO_EMULATOR OFF)
@@ -9,8 +9,8 @@ if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
   set(NUMVALE_NO_EMULATOR ON)
   set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/no-emulator.sh")
   if(NUMVALE_BUILD_TESTS)
-    message(STATUS "no emulator for the target (Wine for Numvale.dll): the tests that run "
-                   "its programs will be skipped")
+    message(STATUS "no emulator for the target (Wine for Numvale.dll, qemu-user for the "
+                   "other Linux hosts): the tests that run its programs will be skipped")
   endif()
 endif()
 

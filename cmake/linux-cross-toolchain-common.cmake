@@ -13,11 +13,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 
 # The target's programs run under qemu-user, which finds the target's
 # dynamic loader and libraries under -L. The build needs no emulator: without
-# one it configures and builds, and the tests that run target programs are
-# skipped with the reason.
+# one it configures and builds, and cmake/emulator.cmake has the tests that
+# run target programs skipped with the reason.
 find_program(NUMVALE_QEMU ${_qemu})
 if(NUMVALE_QEMU)
   set(CMAKE_CROSSCOMPILING_EMULATOR "${NUMVALE_QEMU};-L;/usr/${_triple}")
-else()
-  set(NUMVALE_NO_EMULATOR_REASON "${_qemu} (qemu-user) is not installed")
 endif()
