@@ -4,7 +4,7 @@
 # compiler can see a buffer's size, and on Linux relocations resolved at
 # load time and then made read-only; on Windows an image that loads at a
 # random address (from the whole 64-bit space on x64) with data that cannot
-# run. tests/abi/check_hardening.cmake checks the built library. Today no
+# run. tests/binary/check_hardening.cmake checks the built library. Today no
 # call in the library or decNumber gets a fortified form (the compiler never
 # knows the size of the buffer a call writes), so _FORTIFY_SOURCE guards
 # only code to come.

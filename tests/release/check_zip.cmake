@@ -49,6 +49,6 @@ else()
   set(pointer_size 4)
 endif()
 run("${CMAKE_COMMAND}" -DLIBRARY=${dll} -DDEF=${SOURCE_DIR}/src/numvale.def -DTOOL=${OBJDUMP}
-    -DWINDOWS=1 -DPOINTER_SIZE=${pointer_size} -P ${SOURCE_DIR}/tests/abi/check_exports.cmake)
+    -DWINDOWS=1 -DPOINTER_SIZE=${pointer_size} -P ${SOURCE_DIR}/tests/binary/check_exports.cmake)
 list(LENGTH found count)
 message(STATUS "${name}.zip: the ${count} files of the list, the DLL stripped")

@@ -1,5 +1,5 @@
 # cmake -DLIBRARY=libnumvale.so -DDEF=src/numvale.def -DABIDW=abidw -DABIDIFF=abidiff
-#       -DBASELINE=tests/abi/numvale.abi -DCURRENT=build/.../numvale.abi
+#       -DBASELINE=tests/binary/numvale.abi -DCURRENT=build/.../numvale.abi
 #       -P check_abi.cmake
 #
 # Writes the ABI of the built library (its exports, their parameter and
