@@ -4,14 +4,18 @@
 // decoded by decimal128ToNumber, decNumberAdd, decNumberDivide or
 // decNumberCompare, the result encoded by decimal128FromNumber. decNumber is
 // linked into this program directly, as the oracle; the declet tables are
-// checked against decNumber's own.
+// checked against decNumber's own. The multi-word division beneath
+// Decfloat34Div is checked on its own against long division, on operands
+// that need its rare correction steps.
 //
 // NUMVALE_DIFF_CASES sets the random cases per export (default 300000; it
 // takes a float, e.g. 1e8, as scripts/differential's long mode gives it).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -409,6 +413,169 @@ TEST(FastPaths, Decimal64ComparisonGivesDecNumbersOrder) {
   }
   EXPECT_EQ(differences, 0) << "of " << 2 * cases << " cases";
   std::printf("%ld cases, %ld different\n", 2 * cases, differences);
+}
+
+// ---- Multi-word division ------------------------------------------------
+
+// u / v one bit at a time by shift and subtract, least significant word
+// first: the quotient gets u.size() words, the remainder v.size().
+template <typename Word>
+void LongDivision(const std::vector<Word>& u, const std::vector<Word>& v,
+                  std::vector<Word>* quotient, std::vector<Word>* remainder) {
+  constexpr size_t kBits = 8 * sizeof(Word);
+  std::vector<Word> divisor = v, rest(v.size() + 1, 0);  // rest < 2v
+  divisor.push_back(0);
+  quotient->assign(u.size(), 0);
+  for (size_t bit = u.size() * kBits; bit-- > 0;) {
+    Word carry = (u[bit / kBits] >> (bit % kBits)) & 1;
+    for (Word& word : rest) {
+      const Word out = static_cast<Word>(word >> (kBits - 1));
+      word = static_cast<Word>(word << 1 | carry);
+      carry = out;
+    }
+    size_t top = rest.size();
+    while (top > 0 && rest[top - 1] == divisor[top - 1]) --top;
+    if (top > 0 && rest[top - 1] < divisor[top - 1]) continue;
+    Word borrow = 0;
+    for (size_t i = 0; i < rest.size(); ++i) {
+      const Word difference = static_cast<Word>(rest[i] - divisor[i] - borrow);
+      borrow = rest[i] < divisor[i] || (rest[i] == divisor[i] && borrow != 0);
+      rest[i] = difference;
+    }
+    (*quotient)[bit / kBits] |= static_cast<Word>(Word{1} << (bit % kBits));
+  }
+  remainder->assign(rest.begin(), rest.end() - 1);
+}
+
+template <typename Word>
+std::string WordsText(const std::vector<Word>& words) {
+  std::string text = "{";
+  for (const Word word : words) {
+    char buffer[24];
+    std::snprintf(buffer, sizeof buffer, "%s0x%llx",
+                  text.size() > 1 ? ", " : "",
+                  static_cast<unsigned long long>(word));
+    text += buffer;
+  }
+  return text + "}";
+}
+
+// DivideWords(u, v) against LongDivision; u and v least significant word
+// first, v's top word nonzero.
+template <typename Word>
+::testing::AssertionResult DividesLikeLongDivision(const std::vector<Word>& u,
+                                                   const std::vector<Word>& v) {
+  std::vector<Word> quotient(u.size() - v.size() + 1), remainder(v.size()),
+      expected_quotient, expected_remainder;
+  decimal::DivideWords(u.data(), static_cast<int>(u.size()), v.data(),
+                       static_cast<int>(v.size()), quotient.data(),
+                       remainder.data());
+  LongDivision(u, v, &expected_quotient, &expected_remainder);
+  expected_quotient.resize(quotient.size());  // the rest is zero: u < base^n
+  if (quotient == expected_quotient && remainder == expected_remainder) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure()
+         << WordsText(u) << " / " << WordsText(v) << ": quotient "
+         << WordsText(quotient) << ", remainder " << WordsText(remainder)
+         << "; long division " << WordsText(expected_quotient) << ", "
+         << WordsText(expected_remainder);
+}
+
+struct DivisionCase {
+  std::vector<uint64_t> u, v;
+};
+
+template <typename Word>
+void ExpectCasesDivide(const std::vector<DivisionCase>& cases) {
+  for (const DivisionCase& division : cases) {
+    EXPECT_TRUE(DividesLikeLongDivision(
+        std::vector<Word>(division.u.begin(), division.u.end()),
+        std::vector<Word>(division.v.begin(), division.v.end())));
+  }
+}
+
+// The estimated quotient word is at most 2 too large. The check on the
+// divisor's second word takes off one or two; with three or more divisor
+// words it can still leave one too many, and the divisor is added back.
+// 32-bit words are the division's own where the compiler has no 128-bit
+// type (i686), and testable everywhere; divisors have up to four of them.
+TEST(DivideWords, ThirtyTwoBitWordsCorrectEstimates) {
+  ExpectCasesDivide<uint32_t>({
+      // Added back.
+      {{0, 0, 0x80000000, 0x7fffffff}, {1, 0, 0x80000000}},
+      {{0, 0, 0, 0x80000000, 0x7fffffff}, {1, 0, 0, 0x80000000}},
+      // Added back after normalisation (a shift of 2).
+      {{3, 0, 0x80000000}, {1, 0, 0x20000000}},
+      // Added back for a middle quotient word; the later ones follow.
+      {{0x12345678, 0xffffffff, 0, 0, 0x80000000, 0x7fffffff},
+       {1, 0, 0x80000000}},
+      // One off by the second word's check.
+      {{0, 0x80000000, 0x7fffffff}, {1, 0x80000000}},
+      // Two off by the second word's check.
+      {{0, 0, 0x7fffffff}, {0xffffffff, 0x80000000}},
+      // Top words equal (estimate base - 1), after one taken off.
+      {{0, 0, 0x80000000}, {1, 0x80000000}},
+      // Top words equal, then added back (a shift of 16).
+      {{0, 0xfffe, 0, 0x8000}, {0xffff, 0, 0x8000}},
+  });
+}
+
+#ifdef __SIZEOF_INT128__
+// Divisors have at most two 64-bit words, so the check on the second word
+// is exact and the divisor is never added back.
+TEST(DivideWords, SixtyFourBitWordsCorrectEstimates) {
+  constexpr uint64_t kTop = uint64_t{1} << 63, kMax = ~uint64_t{0};
+  ExpectCasesDivide<uint64_t>({
+      // One off by the second word's check.
+      {{0, kTop, kTop - 1}, {1, kTop}},
+      // Two off.
+      {{0, 0, kTop - 1}, {kMax, kTop}},
+      // Top words equal, after one taken off.
+      {{0, 0, kTop}, {1, kTop}},
+      // Two off after normalisation (a shift of 2).
+      {{0, 0, (kTop >> 2) - 1}, {kMax, kTop >> 2}},
+      // Two off for a middle quotient word; the later one follows.
+      {{0x123456789abcdef0, 0, 0, kTop - 1}, {kMax, kTop}},
+  });
+}
+#endif
+
+// Words near 0, 1, 2^(w-1) and 2^w - 1 make the estimate too large far
+// more often than decimal coefficients do.
+template <typename Word>
+void ExpectAdversarialWordsDivide(uint64_t seed, long cases) {
+  constexpr Word kMax = static_cast<Word>(~Word{0}),
+                 kTop = static_cast<Word>(Word{1} << (8 * sizeof(Word) - 1));
+  const Word kNear[] = {0,    1,        2,        kMax,      kMax - 1,
+                        kTop, kTop - 1, kTop + 1, kTop >> 2, kMax >> 3};
+  constexpr size_t kMaxDividend = decimal::kWideWords<Word>,
+                   kMaxDivisor = 16 / sizeof(Word);
+  std::mt19937_64 random(seed);
+  const auto word = [&]() {
+    return random() % 4 == 0 ? static_cast<Word>(random())
+                             : kNear[random() % std::size(kNear)];
+  };
+  long failures = 0;
+  for (long i = 0; i < cases; ++i) {
+    const size_t n = 2 + static_cast<size_t>(random() % (kMaxDividend - 1)),
+                 m = 2 + static_cast<size_t>(random() %
+                                             (std::min(n, kMaxDivisor) - 1));
+    std::vector<Word> u(n), v(m);
+    for (Word& w : u) w = word();
+    for (Word& w : v) w = word();
+    while (v.back() == 0) v.back() = word();
+    const ::testing::AssertionResult result = DividesLikeLongDivision(u, v);
+    if (!result && ++failures <= 10) ADD_FAILURE() << result.message();
+  }
+  EXPECT_EQ(failures, 0) << "of " << cases << " cases";
+}
+
+TEST(DivideWords, AdversarialWordsMatchLongDivision) {
+  ExpectAdversarialWordsDivide<uint32_t>(24, 100000);
+#ifdef __SIZEOF_INT128__
+  ExpectAdversarialWordsDivide<uint64_t>(25, 100000);
+#endif
 }
 
 }  // namespace
