@@ -9,6 +9,222 @@ using numvale::decimal::ShortenLongText;
 using numvale::decimal::ShortText;
 using numvale::decimal::StoreDecimal128;
 
+namespace {
+
+// A declet's three digits as characters, most significant first, and in
+// the fourth byte how many of them are significant (0 for 000). Every one
+// of the 1024 declets is decoded, the six non-canonical forms of each of
+// 888 .. 999 as IEEE 754 and decNumber's DPD2BIN decode them: the bits
+// that a form with two or three large digits does not use are ignored.
+struct DecletChars {
+  char chars[4];
+};
+
+constexpr DecletChars DecodeDeclet(unsigned declet) {
+  const unsigned p = (declet >> 7) & 7;  // bits 9..7
+  const unsigned s = (declet >> 4) & 7;  // bits 6..4
+  const unsigned w = declet & 7;         // bits 2..0
+  unsigned high = p, middle = s, low = w;
+  if ((declet & 0x8) != 0) {  // at least one digit of 8 or 9
+    const unsigned r = p & 1, u = s & 1, y = w & 1;
+    switch ((declet >> 1) & 3) {  // bits 2..1
+      case 0:
+        low = 8 + y;
+        break;
+      case 1:
+        middle = 8 + u;
+        low = (s & 6) | y;
+        break;
+      case 2:
+        high = 8 + r;
+        low = (p & 6) | y;
+        break;
+      default:
+        switch ((declet >> 5) & 3) {  // bits 6..5
+          case 0:
+            high = 8 + r, middle = 8 + u, low = (p & 6) | y;
+            break;
+          case 1:
+            high = 8 + r, middle = (p & 6) | u, low = 8 + y;
+            break;
+          case 2:
+            middle = 8 + u, low = 8 + y;
+            break;
+          default:
+            high = 8 + r, middle = 8 + u, low = 8 + y;
+            break;
+        }
+    }
+  }
+  const unsigned significant = high != 0 ? 3 : middle != 0 ? 2 : low != 0;
+  return {{static_cast<char>('0' + high), static_cast<char>('0' + middle),
+           static_cast<char>('0' + low), static_cast<char>(significant)}};
+}
+
+struct DecletTable {
+  DecletChars entries[1024];
+};
+
+constexpr DecletTable MakeDecletTable() {
+  DecletTable table{};
+  for (unsigned declet = 0; declet < 1024; ++declet) {
+    table.entries[declet] = DecodeDeclet(declet);
+  }
+  return table;
+}
+
+constexpr DecletTable kDeclets = MakeDecletTable();
+
+// Writes the text decimal128ToString writes for the record, byte for byte,
+// into the NUMVALE_DECIMAL_TEXT_SIZE bytes at text, and returns its length.
+// That function prints each declet through two tables and then moves the
+// digits to open room for a full stop or leading zeros; here each declet is
+// one table entry, the digits are laid out once where they belong, and the
+// text is built in a local buffer and copied out in one fixed-size move.
+int32_t WriteScientific(const decimal128& record, char* text) {
+  // The four 32-bit words of the record, most significant first, in the
+  // order decNumber reads them on this host.
+  uint32_t words[4];
+  std::memcpy(words, record.bytes, sizeof words);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  const uint32_t hi = words[0], mh = words[1], ml = words[2], lo = words[3];
+#else
+  const uint32_t hi = words[3], mh = words[2], ml = words[1], lo = words[0];
+#endif
+
+  // Room for the longest layout with a full 34-digit copy at any place.
+  char buffer[96];
+  char* out = buffer;
+  if ((hi >> 31) != 0) *out++ = '-';
+  const uint32_t combination = (hi >> 26) & 0x1F;
+  uint32_t msd;
+  int32_t exponent = 0;
+  if (combination >= 0x1E) {
+    if (combination == 0x1E) {
+      std::memcpy(out, "Infinity", 9);
+      std::memcpy(text, buffer, NUMVALE_DECIMAL_TEXT_SIZE);
+      return static_cast<int32_t>(out + 8 - buffer);
+    }
+    if ((hi & 0x02000000) != 0) *out++ = 's';
+    std::memcpy(out, "NaN", 4);
+    out += 3;
+    // The payload is the coefficient continuation alone: decimal128ToString
+    // would also test exponent-continuation bits 110 .. 113 and print NaN0
+    // when one is set, but a NaN ignores those bits everywhere else.
+    if ((hi & 0x3FFF) == 0 && (mh | ml | lo) == 0) {
+      std::memcpy(text, buffer, NUMVALE_DECIMAL_TEXT_SIZE);
+      return static_cast<int32_t>(out - buffer);
+    }
+    msd = 0;
+  } else {
+    uint32_t exponent_top;
+    if (combination >= 0x18) {  // 11xx: the first digit is 8 or 9
+      msd = 8 + (combination & 1);
+      exponent_top = (combination >> 1) & 3;
+    } else {
+      msd = combination & 7;
+      exponent_top = combination >> 3;
+    }
+    exponent =
+        static_cast<int32_t>((exponent_top << 12) | ((hi >> 14) & 0xFFF)) -
+        DECIMAL128_Bias;
+  }
+
+  // All 34 digits: the first from the combination field, then the eleven
+  // declets of the coefficient continuation, bits 109 .. 0.
+  char digits[80];
+  digits[0] = static_cast<char>('0' + msd);
+  const uint32_t declets[11] = {(hi >> 4) & 0x3FF,
+                                ((hi & 0xF) << 6) | (mh >> 26),
+                                (mh >> 16) & 0x3FF,
+                                (mh >> 6) & 0x3FF,
+                                ((mh & 0x3F) << 4) | (ml >> 28),
+                                (ml >> 18) & 0x3FF,
+                                (ml >> 8) & 0x3FF,
+                                ((ml & 0xFF) << 2) | (lo >> 30),
+                                (lo >> 20) & 0x3FF,
+                                (lo >> 10) & 0x3FF,
+                                lo & 0x3FF};
+  for (int i = 0; i < 11; ++i) {
+    std::memcpy(digits + 1 + 3 * i, kDeclets.entries[declets[i]].chars, 4);
+  }
+
+  // The first significant digit. Only declet 000 reads as zero, so the
+  // declets before it are the whole 10-bit groups among the leading zero
+  // bits of the 110-bit continuation.
+  int32_t first;
+  if (msd != 0) {
+    first = 0;
+  } else {
+    const uint32_t top = hi & 0x3FFF;  // bits 109 .. 96
+    const int32_t zero_bits = top != 0  ? __builtin_clz(top) - 18
+                              : mh != 0 ? 14 + __builtin_clz(mh)
+                              : ml != 0 ? 46 + __builtin_clz(ml)
+                              : lo != 0 ? 78 + __builtin_clz(lo)
+                                        : 110;
+    const int32_t zero_declets = zero_bits / 10;
+    first = zero_declets == 11
+                ? 33  // a zero coefficient: its last digit
+                : 1 + 3 * zero_declets + 3 -
+                      kDeclets.entries[declets[zero_declets]].chars[3];
+  }
+  const char* significant = digits + first;
+  const int32_t count = 34 - first;
+
+  // The layout of decimal128ToString (to-scientific-string): plain when
+  // the exponent is at most 0 and the adjusted exponent at least -6, else
+  // one digit before the full stop and an exponent.
+  int32_t before_point = count + exponent;
+  int32_t shown_exponent = 0;
+  if (exponent > 0 || before_point < -5) {
+    shown_exponent = before_point - 1;
+    before_point = 1;
+  }
+  if (exponent == 0) {
+    std::memcpy(out, significant, 34);
+    out += count;
+  } else if (before_point > 0) {
+    if (before_point < count) {
+      std::memcpy(out, significant, 34);
+      out += before_point;
+      *out++ = '.';
+      std::memcpy(out, significant + before_point, 34);
+      out += count - before_point;
+    } else {
+      std::memcpy(out, significant, 34);
+      out += count;
+    }
+    if (shown_exponent != 0) {
+      *out++ = 'E';
+      *out++ = shown_exponent < 0 ? '-' : '+';
+      uint32_t magnitude = static_cast<uint32_t>(
+          shown_exponent < 0 ? -shown_exponent : shown_exponent);
+      // At most four digits: the exponent is -6176 .. 6144.
+      const int length = magnitude >= 1000  ? 4
+                         : magnitude >= 100 ? 3
+                         : magnitude >= 10  ? 2
+                                            : 1;
+      for (int i = length - 1; i >= 0; --i) {
+        out[i] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+      }
+      out += length;
+    }
+  } else {  // 0.ddd or 0.000ddd: -5 <= before_point <= 0
+    *out++ = '0';
+    *out++ = '.';
+    std::memcpy(out, "00000", 5);
+    out += -before_point;
+    std::memcpy(out, significant, 34);
+    out += count;
+  }
+  *out = '\0';
+  std::memcpy(text, buffer, NUMVALE_DECIMAL_TEXT_SIZE);
+  return static_cast<int32_t>(out - buffer);
+}
+
+}  // namespace
+
 extern "C" {
 
 Decfloat34* NUMVALE_CALL Decfloat34Zero(Decfloat34* result) {
@@ -45,17 +261,7 @@ uint32_t NUMVALE_CALL Decfloat34FromString(Decfloat34* result,
 }
 
 int32_t NUMVALE_CALL Decfloat34ToString(const Decfloat34* value, char* text) {
-  decimal128 encoded = LoadDecimal128(value);
-  // decimal128ToString tests a NaN's payload for zero with a mask that also
-  // takes in exponent-continuation bits 110 .. 113, and prints NaN0 when
-  // one is set; a NaN ignores those bits everywhere else, so they are
-  // cleared.
-  if ((encoded.bytes[15] & DECIMAL_NaN) == DECIMAL_NaN) {
-    encoded.bytes[13] &= 0x3F;
-    encoded.bytes[14] &= 0xFC;
-  }
-  decimal128ToString(&encoded, text);
-  return static_cast<int32_t>(std::strlen(text));
+  return WriteScientific(LoadDecimal128(value), text);
 }
 
 int32_t NUMVALE_CALL Decfloat16ToDecfloat34(Decfloat34* result,

@@ -1,10 +1,10 @@
 // Addition and comparison of decimal texts, and comparison of decimal64
 // records.
 //
-// Each text is read into a decimal128 record exactly as Decfloat34FromString
-// reads it (rounded to 34 digits, brought into range, invalid text a quiet
-// NaN) before any arithmetic, the left text first; both are read before the
-// right buffer is written, so one buffer may be both arguments.
+// Each text is read to the number Decfloat34FromString makes of it (rounded to
+// 34 digits, brought into range, invalid text a quiet NaN) before any
+// arithmetic, the left text first; both are read before the right buffer is
+// written, so one buffer may be both arguments.
 #include "decimal/context.h"
 #include "decimal/long_text.h"
 
@@ -17,17 +17,15 @@ using numvale::decimal::ShortText;
 namespace {
 
 // Reads both texts under the operation's context, which gathers the
-// conversions' conditions.
+// conversions' conditions. decNumberFromString under the decimal128 context
+// rounds and brings the value into range exactly as decimal128FromString
+// does, so the number is the one that record would decode to, without the
+// encoding and decoding between.
 void ReadOperands(const char* left_text, const char* right_text,
                   decContext* context, decNumber* left, decNumber* right) {
-  decimal128 left_record, right_record;
   ShortText left_room, right_room;
-  decimal128FromString(&left_record, ShortenLongText(left_text, &left_room),
-                       context);
-  decimal128FromString(&right_record, ShortenLongText(right_text, &right_room),
-                       context);
-  decimal128ToNumber(&left_record, left);
-  decimal128ToNumber(&right_record, right);
+  decNumberFromString(left, ShortenLongText(left_text, &left_room), context);
+  decNumberFromString(right, ShortenLongText(right_text, &right_room), context);
 }
 
 // The engineering form of a number, byte for byte as decNumberToEngString

@@ -221,12 +221,57 @@ class NativeInt128 {
       *remainder = NativeInt128(0, n % d);
       return;
     }
+#if defined(__x86_64__)
+    if (divisor.high() != 0) {
+      WideDivisorDivMod(dividend, divisor, quotient, remainder);
+      return;
+    }
+#endif
     const NativeUint128 q = dividend.bits_ / divisor.bits_;
     *quotient = FromBits(q);
     *remainder = FromBits(dividend.bits_ - q * divisor.bits_);
   }
 
  private:
+#if defined(__x86_64__)
+  // (high:low) / divisor for high < divisor, by the processor's 128-by-64
+  // division, which the compiler does not emit for a quotient it cannot
+  // prove to fit 64 bits.
+  static uint64_t DivideTwoByOne(uint64_t high, uint64_t low,
+                                 uint64_t divisor) {
+    uint64_t quotient, remainder;
+    __asm__("divq %4"
+            : "=a"(quotient), "=d"(remainder)
+            : "a"(low), "d"(high), "rm"(divisor));
+    return quotient;
+  }
+
+  // divisor >= 2^64, so the quotient fits 64 bits. The quotient of the
+  // halved dividend by the divisor's top 64 bits, normalized, undone by
+  // the normalization, is the quotient or one more than it after one
+  // decrement (Hacker's Delight, 9-5): one hardware division and one
+  // correction, where the library routine takes a call and more branches.
+  static void WideDivisorDivMod(NativeInt128 dividend, NativeInt128 divisor,
+                                NativeInt128* quotient,
+                                NativeInt128* remainder) {
+    const int shift = __builtin_clzll(divisor.high());  // 0 .. 63
+    const uint64_t top = static_cast<uint64_t>((divisor.bits_ << shift) >> 64);
+    const NativeUint128 halved = dividend.bits_ >> 1;
+    // halved < 2^127 <= top * 2^64, so the division cannot overflow.
+    uint64_t q = DivideTwoByOne(static_cast<uint64_t>(halved >> 64),
+                                static_cast<uint64_t>(halved), top) >>
+                 (63 - shift);
+    if (q != 0) --q;
+    NativeUint128 r = dividend.bits_ - NativeUint128{q} * divisor.bits_;
+    if (r >= divisor.bits_) {
+      ++q;
+      r -= divisor.bits_;
+    }
+    *quotient = NativeInt128(0, q);
+    *remainder = FromBits(r);
+  }
+#endif
+
   static constexpr NativeInt128 FromBits(NativeUint128 bits) {
     NativeInt128 x;
     x.bits_ = bits;

@@ -1,8 +1,11 @@
-// The two exports that do not make decNumber's own calls, against those
-// calls: Decfloat34Div (a second decNumber build with nine-digit units)
-// against decNumberDivide of the three-digit build, and DecimalAdd's
-// printing against decNumberToEngString. decNumber is linked into this
-// program directly, as the oracle.
+// The exports that do not make decNumber's own calls, against those calls:
+// Decfloat34Div (a second decNumber build with nine-digit units) against
+// decNumberDivide of the three-digit build; DecimalAdd and DecimalCompare,
+// which read each text straight to a number, against reading it into a
+// record and decoding that, and DecimalAdd's printing against
+// decNumberToEngString; Decfloat34ToString, which prints the declets
+// itself, against decimal128ToString. decNumber is linked into this program
+// directly, as the oracle.
 //
 // NUMVALE_ORACLE_CASES sets the random cases per export (default 200000);
 // scripts/differential runs this program with millions.
@@ -56,6 +59,44 @@ std::string OracleTextAdd(const std::string& left, const std::string& right) {
   char text[NUMVALE_DECIMAL_TEXT_SIZE];
   decNumberToEngString(&sum, text);
   return text;
+}
+
+int32_t OracleTextCompare(const std::string& left, const std::string& right) {
+  decContext context = OracleContext();
+  decimal128 left_record, right_record;
+  decimal128FromString(&left_record, left.c_str(), &context);
+  decimal128FromString(&right_record, right.c_str(), &context);
+  decNumber a, b, order;
+  decimal128ToNumber(&left_record, &a);
+  decimal128ToNumber(&right_record, &b);
+  decNumberCompare(&order, &a, &b, &context);
+  return decNumberToInt32(&order, &context);
+}
+
+// decimal128ToString of the record, with a NaN's exponent-continuation bits
+// 110 .. 113 cleared first (that function would print NaN0 for a zero
+// payload when one is set; the export prints NaN, as everywhere else a NaN
+// ignores those bits).
+std::string OracleToString(const ::Decfloat34& record) {
+  decimal128 encoded;
+  std::memcpy(&encoded, record.bytes, sizeof encoded);
+  if ((encoded.bytes[15] & DECIMAL_NaN) == DECIMAL_NaN) {
+    encoded.bytes[13] &= 0x3F;
+    encoded.bytes[14] &= 0xFC;
+  }
+  char text[DECIMAL128_String];
+  decimal128ToString(&encoded, text);
+  return text;
+}
+
+std::string ToStringExport(const ::Decfloat34& record) {
+  char text[NUMVALE_DECIMAL_TEXT_SIZE];
+  std::memset(text, 'x', sizeof text);
+  const int32_t length = Decfloat34ToString(&record, text);
+  const std::string written = text;
+  // The length returned is the length written.
+  EXPECT_EQ(static_cast<size_t>(length), written.size()) << written;
+  return written;
 }
 
 std::string TextAdd(const std::string& left, const std::string& right) {
@@ -271,6 +312,163 @@ TEST(Division, KeepsEveryDigitInPlace) {
             Hex(OracleDivide(Dec("1"), distinct)));
   EXPECT_EQ(ToText(Divide(Dec("2004006008010012014016018020022024"), distinct)),
             "2");
+}
+
+// Texts chosen to break a reading that takes a shortcut: ties and sticky
+// digits at the 35th digit, roundings that carry into a new digit or into
+// overflow, both ends of the exponent range and of the subnormal range,
+// clamping of large exponents, zeros, NaN payloads of every length, and
+// syntax that is nearly valid.
+const char* const kAdversarialTexts[] = {
+    "12345678901234567890123456789012345",
+    "12345678901234567890123456789012355",
+    "123456789012345678901234567890123450",
+    "123456789012345678901234567890123451",
+    "1234567890123456789012345678901234500001",
+    "-99999999999999999999999999999999995",
+    "9999999999999999999999999999999999.5",
+    "99999999999999999999999999999999995E+6111",
+    "9999999999999999999999999999999999E+6111",
+    "9999999999999999999999999999999999E+6112",
+    "1E+6144",
+    "1E+6145",
+    "-1E+6145",
+    "1E+6120",
+    "123E+6110",
+    "0E+9999",
+    "-0E-9999",
+    "0E+6112",
+    "0E-6177",
+    "1E-6176",
+    "1E-6177",
+    "5E-6177",
+    "15E-6177",
+    "25E-6177",
+    "251E-6178",
+    "1E-6143",
+    "9999999999999999999999999999999999E-6176",
+    "99999999999999999999999999999999995E-6177",
+    "0.000000000000000000000000000000000000",
+    "-0",
+    "+0.0",
+    ".5",
+    "5.",
+    "-.0E-3",
+    "NaN",
+    "-NaN",
+    "nan1",
+    "sNaN",
+    "-sNaN0",
+    "NaN000000000000000000000000000000001",
+    "NaN999999999999999999999999999999999",
+    "NaN9999999999999999999999999999999999",
+    "sNaN123456789012345678901234567890123",
+    "Inf",
+    "-infinity",
+    "INFINITY",
+    "Infinit",
+    "",
+    "-",
+    "+",
+    ".",
+    "E5",
+    "1E",
+    "1E+",
+    "1e-",
+    "1.2.3",
+    "1 ",
+    " 1",
+    "1x",
+    "++1",
+    "1E+1.5",
+    "0x10",
+    "1E2147483647",
+    "1E-2147483648",
+    "1E+999999999",
+    "1E-999999999",
+};
+
+TEST(TextOperands, AgreeWithReadingIntoRecordsOnAdversarialTexts) {
+  for (const char* left : kAdversarialTexts) {
+    for (const char* right : kAdversarialTexts) {
+      ASSERT_EQ(TextAdd(left, right), OracleTextAdd(left, right))
+          << "'" << left << "' + '" << right << "'";
+      ASSERT_EQ(DecimalCompare(left, right), OracleTextCompare(left, right))
+          << "'" << left << "' <=> '" << right << "'";
+    }
+  }
+}
+
+TEST(TextOperands, CompareAgreesWithReadingIntoRecordsOnRandomTexts) {
+  TextSource source(43);
+  const long cases = RandomCases();
+  long differences = 0;
+  for (long i = 0; i < cases; ++i) {
+    const std::string left = source.Next();
+    const std::string right = RightOperand(source, left);
+    const int32_t expected = OracleTextCompare(left, right);
+    const int32_t seen = DecimalCompare(left.c_str(), right.c_str());
+    if (seen != expected && ++differences <= 10) {
+      ADD_FAILURE() << left << " <=> " << right << ": " << seen
+                    << ", decNumber " << expected;
+    }
+  }
+  EXPECT_EQ(differences, 0) << "of " << cases << " comparisons";
+}
+
+// Every one of the 1024 declets, canonical or not, at each of the eleven
+// places of the coefficient, with the first digit and the exponent set so
+// that each layout is reached: an integer, a full stop inside the digits,
+// leading zeros after "0.", and an exponent.
+TEST(ScientificText, AgreesWithDecNumberOnEveryDecletAtEveryPlace) {
+  // The top 18 bits: sign, combination (5 bits) and exponent continuation
+  // (12 bits). The exponent is biased by 6176.
+  const auto head = [](bool negative, unsigned msd, int exponent) {
+    const unsigned biased = static_cast<unsigned>(exponent + 6176);
+    const unsigned top = biased >> 12;
+    const unsigned combination =
+        msd < 8 ? (top << 3) | msd : 0x18 | (top << 1) | (msd & 1);
+    return (uint64_t{negative} << 17) | (uint64_t{combination} << 12) |
+           (biased & 0xFFF);
+  };
+  for (const int exponent : {0, -1, -20, -33, -34, -39, -40, 1, 6111, -6176}) {
+    for (const unsigned msd : {0u, 1u, 9u}) {
+      for (int place = 0; place < 11; ++place) {
+        for (unsigned declet = 0; declet < 1024; ++declet) {
+          // Bits 109 .. 0: declet 0 is the most significant.
+          const int low_bit = 100 - 10 * place;
+          uint64_t high = head(declet & 1, msd, exponent) << 46, low = 0;
+          if (low_bit >= 64) {
+            high |= uint64_t{declet} << (low_bit - 64);
+          } else {
+            low |= uint64_t{declet} << low_bit;
+            if (low_bit > 54) high |= uint64_t{declet} >> (64 - low_bit);
+          }
+          const ::Decfloat34 record = Decfloat34Bits(high, low);
+          ASSERT_EQ(ToStringExport(record), OracleToString(record))
+              << Hex(record);
+        }
+      }
+    }
+  }
+}
+
+// Random bit patterns (every combination field, NaN payloads with their
+// unused bits set, non-canonical declets), and records of random texts.
+TEST(ScientificText, AgreesWithDecNumberOnRandomRecords) {
+  TextSource source(44);
+  const long cases = RandomCases();
+  long differences = 0;
+  for (long i = 0; i < cases; ++i) {
+    const ::Decfloat34 record = RandomRecord(source);
+    const std::string expected = OracleToString(record);
+    const std::string seen = ToStringExport(record);
+    if (seen != expected && ++differences <= 10) {
+      ADD_FAILURE() << Hex(record) << ": " << seen << ", decNumber "
+                    << expected;
+    }
+  }
+  EXPECT_EQ(differences, 0) << "of " << cases << " records";
 }
 
 }  // namespace
