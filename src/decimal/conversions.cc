@@ -1,4 +1,6 @@
 // Making and printing Decfloat34 records.
+#include <algorithm>
+
 #include "decimal/context.h"
 #include "decimal/long_text.h"
 
@@ -61,26 +63,70 @@ constexpr DecletChars DecodeDeclet(unsigned declet) {
            static_cast<char>('0' + low), static_cast<char>(significant)}};
 }
 
+// Each declet's entry, and the same with its significant digits moved to
+// the front (000 as one 0), for the first declet printed.
 struct DecletTable {
   DecletChars entries[1024];
+  DecletChars leading[1024];
 };
 
 constexpr DecletTable MakeDecletTable() {
   DecletTable table{};
   for (unsigned declet = 0; declet < 1024; ++declet) {
-    table.entries[declet] = DecodeDeclet(declet);
+    const DecletChars entry = DecodeDeclet(declet);
+    table.entries[declet] = entry;
+    const int significant = entry.chars[3];
+    DecletChars& leading = table.leading[declet];
+    for (int i = 0; i < significant; ++i) {
+      leading.chars[i] = entry.chars[3 - significant + i];
+    }
+    leading.chars[3] = entry.chars[3];
   }
+  table.leading[0].chars[0] = '0';  // the one digit of a zero coefficient
   return table;
 }
 
 constexpr DecletTable kDeclets = MakeDecletTable();
 
+// Where the significant digits go: digit j at out + j, or at out + j + 1
+// from the full stop's place on.
+class DigitWriter {
+ public:
+  DigitWriter(char* out, int32_t point) : out_(out), point_(point) {}
+
+  // The n digits of entry from digit j on. An entry is copied as four
+  // bytes; its fourth lands on a place that a later digit, the full stop
+  // or the text's end overwrites.
+  void Put(const DecletChars& entry, int32_t n, int32_t j) {
+    if (j + n <= point_) {
+      PutBefore(entry, j);
+    } else if (j >= point_) {
+      PutAfter(entry, j);
+    } else {  // the full stop falls inside this declet
+      for (int32_t i = 0; i < n; ++i, ++j)
+        out_[j + (j >= point_)] = entry.chars[i];
+    }
+  }
+
+  void PutBefore(const DecletChars& entry, int32_t j) {
+    std::memcpy(out_ + j, entry.chars, 4);
+  }
+  void PutAfter(const DecletChars& entry, int32_t j) {
+    std::memcpy(out_ + j + 1, entry.chars, 4);
+  }
+
+  int32_t point() const { return point_; }
+
+ private:
+  char* out_;
+  int32_t point_;
+};
+
 // Writes the text decimal128ToString writes for the record, byte for byte,
 // into the NUMVALE_DECIMAL_TEXT_SIZE bytes at text, and returns its length.
 // That function prints each declet through two tables and then moves the
 // digits to open room for a full stop or leading zeros; here each declet is
-// one table entry, the digits are laid out once where they belong, and the
-// text is built in a local buffer and copied out in one fixed-size move.
+// one table entry, written once where its digits belong.
 int32_t WriteScientific(const decimal128& record, char* text) {
   // The four 32-bit words of the record, most significant first, in the
   // order decNumber reads them on this host.
@@ -92,9 +138,7 @@ int32_t WriteScientific(const decimal128& record, char* text) {
   const uint32_t hi = words[3], mh = words[2], ml = words[1], lo = words[0];
 #endif
 
-  // Room for the longest layout with a full 34-digit copy at any place.
-  char buffer[96];
-  char* out = buffer;
+  char* out = text;
   if ((hi >> 31) != 0) *out++ = '-';
   const uint32_t combination = (hi >> 26) & 0x1F;
   uint32_t msd;
@@ -102,8 +146,7 @@ int32_t WriteScientific(const decimal128& record, char* text) {
   if (combination >= 0x1E) {
     if (combination == 0x1E) {
       std::memcpy(out, "Infinity", 9);
-      std::memcpy(text, buffer, NUMVALE_DECIMAL_TEXT_SIZE);
-      return static_cast<int32_t>(out + 8 - buffer);
+      return static_cast<int32_t>(out + 8 - text);
     }
     if ((hi & 0x02000000) != 0) *out++ = 's';
     std::memcpy(out, "NaN", 4);
@@ -112,8 +155,7 @@ int32_t WriteScientific(const decimal128& record, char* text) {
     // would also test exponent-continuation bits 110 .. 113 and print NaN0
     // when one is set, but a NaN ignores those bits everywhere else.
     if ((hi & 0x3FFF) == 0 && (mh | ml | lo) == 0) {
-      std::memcpy(text, buffer, NUMVALE_DECIMAL_TEXT_SIZE);
-      return static_cast<int32_t>(out - buffer);
+      return static_cast<int32_t>(out - text);
     }
     msd = 0;
   } else {
@@ -130,10 +172,7 @@ int32_t WriteScientific(const decimal128& record, char* text) {
         DECIMAL128_Bias;
   }
 
-  // All 34 digits: the first from the combination field, then the eleven
-  // declets of the coefficient continuation, bits 109 .. 0.
-  char digits[80];
-  digits[0] = static_cast<char>('0' + msd);
+  // The eleven declets of the coefficient continuation, bits 109 .. 0.
   const uint32_t declets[11] = {(hi >> 4) & 0x3FF,
                                 ((hi & 0xF) << 6) | (mh >> 26),
                                 (mh >> 16) & 0x3FF,
@@ -145,31 +184,24 @@ int32_t WriteScientific(const decimal128& record, char* text) {
                                 (lo >> 20) & 0x3FF,
                                 (lo >> 10) & 0x3FF,
                                 lo & 0x3FF};
-  for (int i = 0; i < 11; ++i) {
-    std::memcpy(digits + 1 + 3 * i, kDeclets.entries[declets[i]].chars, 4);
-  }
 
-  // The first significant digit. Only declet 000 reads as zero, so the
-  // declets before it are the whole 10-bit groups among the leading zero
-  // bits of the 110-bit continuation.
-  int32_t first;
-  if (msd != 0) {
-    first = 0;
-  } else {
+  // The first declet printed, and the count of significant digits. Only
+  // declet 000 reads as zero, so the declets before the first significant
+  // one are the whole 10-bit groups among the leading zero bits of the
+  // 110-bit continuation; a zero coefficient prints its last digit.
+  int32_t first_declet = 0, count = 34;
+  if (msd == 0) {
     const uint32_t top = hi & 0x3FFF;  // bits 109 .. 96
     const int32_t zero_bits = top != 0  ? __builtin_clz(top) - 18
                               : mh != 0 ? 14 + __builtin_clz(mh)
                               : ml != 0 ? 46 + __builtin_clz(ml)
                               : lo != 0 ? 78 + __builtin_clz(lo)
-                                        : 110;
-    const int32_t zero_declets = zero_bits / 10;
-    first = zero_declets == 11
-                ? 33  // a zero coefficient: its last digit
-                : 1 + 3 * zero_declets + 3 -
-                      kDeclets.entries[declets[zero_declets]].chars[3];
+                                        : 109;
+    first_declet = zero_bits / 10;
+    count =
+        3 * (10 - first_declet) +
+        std::max<int32_t>(kDeclets.entries[declets[first_declet]].chars[3], 1);
   }
-  const char* significant = digits + first;
-  const int32_t count = 34 - first;
 
   // The layout of decimal128ToString (to-scientific-string): plain when
   // the exponent is at most 0 and the adjusted exponent at least -6, else
@@ -180,47 +212,56 @@ int32_t WriteScientific(const decimal128& record, char* text) {
     shown_exponent = before_point - 1;
     before_point = 1;
   }
-  if (exponent == 0) {
-    std::memcpy(out, significant, 34);
-    out += count;
-  } else if (before_point > 0) {
-    if (before_point < count) {
-      std::memcpy(out, significant, 34);
-      out += before_point;
-      *out++ = '.';
-      std::memcpy(out, significant + before_point, 34);
-      out += count - before_point;
-    } else {
-      std::memcpy(out, significant, 34);
-      out += count;
+  if (exponent != 0 && before_point <= 0) {  // 0.ddd or 0.000ddd
+    std::memcpy(out, "0.00000", 8);
+    out += 2 - before_point;
+  }
+  const bool point = exponent != 0 && before_point > 0 && before_point < count;
+  DigitWriter digits(out, point ? before_point : count);
+
+  int32_t j = 0;  // the next significant digit
+  if (msd != 0) {
+    out[0] = static_cast<char>('0' + msd);
+    j = 1;
+  } else {
+    const DecletChars& entry = kDeclets.leading[declets[first_declet]];
+    const int32_t n = count - 3 * (10 - first_declet);
+    digits.Put(entry, n, 0);
+    j = n;
+    ++first_declet;
+  }
+  // The declets before the full stop, the one it falls in, those after.
+  int32_t i = first_declet;
+  for (; i < 11 && j + 3 <= digits.point(); ++i, j += 3) {
+    digits.PutBefore(kDeclets.entries[declets[i]], j);
+  }
+  if (i < 11 && j < digits.point()) {
+    digits.Put(kDeclets.entries[declets[i]], 3, j);
+    ++i;
+    j += 3;
+  }
+  for (; i < 11; ++i, j += 3) digits.PutAfter(kDeclets.entries[declets[i]], j);
+  if (point) out[before_point] = '.';
+  out += count + point;
+
+  if (shown_exponent != 0) {
+    *out++ = 'E';
+    *out++ = shown_exponent < 0 ? '-' : '+';
+    uint32_t magnitude = static_cast<uint32_t>(
+        shown_exponent < 0 ? -shown_exponent : shown_exponent);
+    // At most four digits: the exponent is -6176 .. 6144.
+    const int length = magnitude >= 1000  ? 4
+                       : magnitude >= 100 ? 3
+                       : magnitude >= 10  ? 2
+                                          : 1;
+    for (int place = length - 1; place >= 0; --place) {
+      out[place] = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
     }
-    if (shown_exponent != 0) {
-      *out++ = 'E';
-      *out++ = shown_exponent < 0 ? '-' : '+';
-      uint32_t magnitude = static_cast<uint32_t>(
-          shown_exponent < 0 ? -shown_exponent : shown_exponent);
-      // At most four digits: the exponent is -6176 .. 6144.
-      const int length = magnitude >= 1000  ? 4
-                         : magnitude >= 100 ? 3
-                         : magnitude >= 10  ? 2
-                                            : 1;
-      for (int i = length - 1; i >= 0; --i) {
-        out[i] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-      }
-      out += length;
-    }
-  } else {  // 0.ddd or 0.000ddd: -5 <= before_point <= 0
-    *out++ = '0';
-    *out++ = '.';
-    std::memcpy(out, "00000", 5);
-    out += -before_point;
-    std::memcpy(out, significant, 34);
-    out += count;
+    out += length;
   }
   *out = '\0';
-  std::memcpy(text, buffer, NUMVALE_DECIMAL_TEXT_SIZE);
-  return static_cast<int32_t>(out - buffer);
+  return static_cast<int32_t>(out - text);
 }
 
 }  // namespace

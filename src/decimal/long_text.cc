@@ -87,6 +87,13 @@ const char* SkipDigits(const char* c, const char* end) {
   return c;
 }
 
+// The end of the digits at c, but of no more than count of them.
+const char* SkipAtMostDigits(const char* c, const char* end,
+                             std::size_t count) {
+  const std::size_t room = static_cast<std::size_t>(end - c);
+  return SkipDigits(c, c + std::min(room, count));
+}
+
 // The first character at or after c that is not '0', or end.
 const char* SkipZeros(const char* c, const char* end) {
   while (end - c >= 8 && LoadEight(c) == kZeros) c += 8;
@@ -94,12 +101,27 @@ const char* SkipZeros(const char* c, const char* end) {
   return c;
 }
 
-// Whether any of the digits c .. end is not 0.
-bool AnyNonzero(const char* c, const char* end) {
+// The first character at or after c that is not a digit, or end; sets
+// *nonzero when a digit before it is not 0. The one pass over the long part
+// of a long text: sixteen bytes a turn keep two tests in flight.
+const char* SkipDigitsNotingNonzero(const char* c, const char* end,
+                                    bool* nonzero) {
   std::uint64_t differences = 0;
-  for (; end - c >= 8; c += 8) differences |= LoadEight(c) ^ kZeros;
-  for (; c < end; ++c) differences |= static_cast<unsigned char>(*c ^ '0');
-  return differences != 0;
+  while (end - c >= 16) {
+    const std::uint64_t first = LoadEight(c), second = LoadEight(c + 8);
+    if (!AllDigits(first) || !AllDigits(second)) break;
+    differences |= (first ^ kZeros) | (second ^ kZeros);
+    c += 16;
+  }
+  if (end - c >= 8 && AllDigits(LoadEight(c))) {
+    differences |= LoadEight(c) ^ kZeros;
+    c += 8;
+  }
+  for (; c < end && IsDigit(*c); ++c) {
+    differences |= static_cast<unsigned char>(*c ^ '0');
+  }
+  *nonzero |= differences != 0;
+  return c;
 }
 
 class Writer {
@@ -175,39 +197,38 @@ const char* ShortenLongText(const char* text, ShortText* room) {
   if (!IsDigit(*c) && *c != '.') return ShortenSpecial(c, end, negative, room);
 
   // The digits before and after the full stop; digits after it lower the
-  // exponent.
+  // exponent. The significant digits (from the first nonzero one) lie in
+  // those two runs: the first kKeptDigits are kept, the others only noted
+  // when nonzero.
+  bool sticky = false;
   const char* const whole = c;
-  const char* const whole_end = SkipDigits(whole, end);
+  const char* const first = SkipZeros(whole, end);
+  const char* const first_kept_end = SkipAtMostDigits(first, end, kKeptDigits);
+  const char* const whole_end =
+      SkipDigitsNotingNonzero(first_kept_end, end, &sticky);
+  const std::size_t first_count = static_cast<std::size_t>(whole_end - first);
+  const std::size_t kept_first = std::min(first_count, kKeptDigits);
+
   const char* fraction = whole_end;
+  const char* second = whole_end;
   const char* fraction_end = whole_end;
+  std::size_t kept_second = 0;
   if (*whole_end == '.') {
     fraction = whole_end + 1;
-    fraction_end = SkipDigits(fraction, end);
+    second = first_count == 0 ? SkipZeros(fraction, end) : fraction;
+    const char* const second_kept_end =
+        SkipAtMostDigits(second, end, kKeptDigits - kept_first);
+    fraction_end = SkipDigitsNotingNonzero(second_kept_end, end, &sticky);
+    kept_second = static_cast<std::size_t>(second_kept_end - second);
   }
   if (whole_end == whole && fraction_end == fraction) return kSyntaxError;
   c = fraction_end;
 
-  // The significant digits (from the first nonzero one) lie in two runs,
-  // the second after the full stop: the first kKeptDigits are kept, the
-  // others only noted when nonzero.
-  const char* first = SkipZeros(whole, whole_end);
-  const char* second = fraction;
-  if (first == whole_end) {
-    second = SkipZeros(fraction, fraction_end);
-    first = whole_end;
-  }
-  const std::size_t first_count = static_cast<std::size_t>(whole_end - first);
-  const std::size_t second_count =
-      static_cast<std::size_t>(fraction_end - second);
-  const std::uint64_t significant = first_count + second_count;
+  const std::uint64_t significant =
+      first_count + static_cast<std::size_t>(fraction_end - second);
   char kept[kKeptDigits];
-  const std::size_t kept_first = std::min(first_count, kKeptDigits);
-  const std::size_t kept_second =
-      std::min(second_count, kKeptDigits - kept_first);
   std::copy(first, first + kept_first, kept);
   std::copy(second, second + kept_second, kept + kept_first);
-  const bool sticky = AnyNonzero(first + kept_first, whole_end) ||
-                      AnyNonzero(second + kept_second, fraction_end);
   const std::uint64_t fraction_digits =
       static_cast<std::uint64_t>(fraction_end - fraction);
 
