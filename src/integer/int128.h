@@ -1,15 +1,23 @@
 // 128-bit two's-complement values for the Int128 exports.
 //
-// Two value types share one interface: PortableInt128 on two 64-bit halves
-// (the only one on 32-bit targets) and NativeInt128 on unsigned __int128
-// where the compiler has it. The operations (AddOverflows, DivMod, Compare;
-// Parse and Format in int128_text.h) are templates over either type;
-// `Value` names the one the exports use. Nothing here touches the heap or
-// writable global state. In the division code a "limb" is a 32-bit word of
-// a value; "digits" are always decimal ones.
+// A value is a 128-bit pattern read as a signed integer in two's
+// complement, -2^127 .. 2^127 - 1: it is built from and read back as its
+// two 64-bit halves, high() and low() (the record's bytes 8 .. 15 and
+// 0 .. 7), and supports only what the exports need: wrapping addition and
+// negation, equality, the full 64-by-64-bit product (MulWide), and unsigned
+// quotient and remainder of the bit patterns (UnsignedDivMod), from which
+// the templates below make the signed order (Compare), checked addition
+// (AddOverflows) and truncating division (DivMod); Parse and Format are in
+// int128_text.h. Two types share that interface: PortableInt128 on two
+// 64-bit halves (the only one on 32-bit targets) and NativeInt128 on
+// unsigned __int128 where the compiler has it; `Value` names the one the
+// exports use. Nothing here touches the heap or writable global state. In
+// the division code a "limb" is a 32-bit word of a value; "digits" are
+// always decimal ones.
 #ifndef NUMVALE_SRC_INTEGER_INT128_H_
 #define NUMVALE_SRC_INTEGER_INT128_H_
 
+#include <assert.h>
 #include <stdint.h>
 #include <string.h>
 
@@ -69,9 +77,12 @@ class PortableInt128 {
 // m - n + 1 quotient limbs to q and the n remainder limbs to r.
 inline void KnuthDivide(const uint32_t* u, int m, const uint32_t* v, int n,
                         uint32_t* q, uint32_t* r) {
+  assert(2 <= n && n <= m && m <= 4);
+  assert(v[n - 1] != 0);
   constexpr uint64_t kBase = uint64_t{1} << 32;
-  // Normalize so the divisor's top limb has its high bit set. Shifting a
-  // pair of limbs held in 64 bits keeps s == 0 well defined.
+  /* D1: normalize */
+  // Shift so the divisor's top limb has its high bit set. Shifting a pair
+  // of limbs held in 64 bits keeps s == 0 well defined.
   const int s = __builtin_clz(v[n - 1]);
   const auto shifted = [s](uint32_t high, uint32_t low) {
     return static_cast<uint32_t>(((uint64_t{high} << 32) | low) >> (32 - s));
@@ -83,10 +94,13 @@ inline void KnuthDivide(const uint32_t* u, int m, const uint32_t* v, int n,
   un[m] = shifted(0, u[m - 1]);
   for (int i = m - 1; i > 0; --i) un[i] = shifted(u[i], u[i - 1]);
   un[0] = shifted(u[0], 0);
+  assert((vn[n - 1] >> 31) != 0);
 
+  /* D2: loop over the quotient limbs, most significant first */
   for (int j = m - n; j >= 0; --j) {
-    // Estimate the quotient limb from the top two dividend limbs; it is
-    // at most two too large, and the loop below removes most of that.
+    /* D3: estimate the quotient limb */
+    // From the top two dividend limbs; it is at most two too large, and
+    // the test against the next limb removes most of that.
     const uint64_t top = (uint64_t{un[j + n]} << 32) | un[j + n - 1];
     uint64_t qhat = top / vn[n - 1];
     uint64_t rhat = top - qhat * vn[n - 1];
@@ -95,7 +109,8 @@ inline void KnuthDivide(const uint32_t* u, int m, const uint32_t* v, int n,
       rhat += vn[n - 1];
       if (rhat >= kBase) break;
     }
-    // Subtract qhat * vn from the current window of un.
+    /* D4: multiply and subtract */
+    // qhat * vn from the current window of un.
     uint64_t carry = 0;
     uint64_t borrow = 0;
     for (int i = 0; i < n; ++i) {
@@ -107,8 +122,10 @@ inline void KnuthDivide(const uint32_t* u, int m, const uint32_t* v, int n,
     }
     const uint64_t t = uint64_t{un[j + n]} - carry - borrow;
     un[j + n] = static_cast<uint32_t>(t);
+    /* D5: test the remainder */
     q[j] = static_cast<uint32_t>(qhat);
     if ((t >> 63) != 0) {
+      /* D6: add back */
       // qhat was still one too large (rare): add the divisor back.
       q[j] -= 1;
       uint64_t sum_carry = 0;
@@ -119,8 +136,9 @@ inline void KnuthDivide(const uint32_t* u, int m, const uint32_t* v, int n,
       }
       un[j + n] += static_cast<uint32_t>(sum_carry);
     }
+    /* D7: loop on j */
   }
-  // Undo the normalization.
+  /* D8: unnormalize the remainder */
   for (int i = 0; i < n; ++i) {
     r[i] = static_cast<uint32_t>(((uint64_t{un[i + 1]} << 32) | un[i]) >> s);
   }
