@@ -3,11 +3,13 @@
 // non-canonical encodings included.
 //
 // A record's value is what its fields say (DecodedText); printing it and
-// reading the text back gives that value in canonical form, and every
-// operation gives the same result on a record as on its canonical form.
+// reading the text back gives that value in canonical form, byte for byte
+// the text decNumber's decimal128ToString prints, and every operation gives
+// the same result on a record as on its canonical form.
 #include <algorithm>
 #include <string>
 
+#include "decimal/direct_reading.h"
 #include "fuzz_support.h"
 
 namespace numvale::fuzz {
@@ -28,6 +30,7 @@ bool IsInfinite(const Decfloat34& r) { return (r.bytes[15] & 0x7C) == 0x78; }
 // The record as the library reads it, checked against its fields.
 Decfloat34 Canonical(const Decfloat34& record) {
   const std::string text = Print(record);
+  NUMVALE_FUZZ_CHECK(text == test::DirectScientificText(record));
   const Decfloat34 canonical = ReadExactly(text);
   NUMVALE_FUZZ_CHECK(Same(canonical, ReadExactly(DecodedText(record))));
   NUMVALE_FUZZ_CHECK(Print(canonical) == text);

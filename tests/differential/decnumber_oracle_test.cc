@@ -16,6 +16,7 @@
 #include <string>
 
 #include "decimal/decnumber.h"
+#include "decimal/direct_reading.h"
 #include "support.h"
 
 namespace numvale::test {
@@ -71,22 +72,6 @@ int32_t OracleTextCompare(const std::string& left, const std::string& right) {
   decimal128ToNumber(&right_record, &b);
   decNumberCompare(&order, &a, &b, &context);
   return decNumberToInt32(&order, &context);
-}
-
-// decimal128ToString of the record, with a NaN's exponent-continuation bits
-// 110 .. 113 cleared first (that function would print NaN0 for a zero
-// payload when one is set; the export prints NaN, as everywhere else a NaN
-// ignores those bits).
-std::string OracleToString(const ::Decfloat34& record) {
-  decimal128 encoded;
-  std::memcpy(&encoded, record.bytes, sizeof encoded);
-  if ((encoded.bytes[15] & DECIMAL_NaN) == DECIMAL_NaN) {
-    encoded.bytes[13] &= 0x3F;
-    encoded.bytes[14] &= 0xFC;
-  }
-  char text[DECIMAL128_String];
-  decimal128ToString(&encoded, text);
-  return text;
 }
 
 std::string ToStringExport(const ::Decfloat34& record) {
@@ -445,7 +430,7 @@ TEST(ScientificText, AgreesWithDecNumberOnEveryDecletAtEveryPlace) {
             if (low_bit > 54) high |= uint64_t{declet} >> (64 - low_bit);
           }
           const ::Decfloat34 record = Decfloat34Bits(high, low);
-          ASSERT_EQ(ToStringExport(record), OracleToString(record))
+          ASSERT_EQ(ToStringExport(record), DirectScientificText(record))
               << Hex(record);
         }
       }
@@ -461,7 +446,7 @@ TEST(ScientificText, AgreesWithDecNumberOnRandomRecords) {
   long differences = 0;
   for (long i = 0; i < cases; ++i) {
     const ::Decfloat34 record = RandomRecord(source);
-    const std::string expected = OracleToString(record);
+    const std::string expected = DirectScientificText(record);
     const std::string seen = ToStringExport(record);
     if (seen != expected && ++differences <= 10) {
       ADD_FAILURE() << Hex(record) << ": " << seen << ", decNumber "
