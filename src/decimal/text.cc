@@ -6,11 +6,15 @@
 // arithmetic, the left text first; both are read before the right buffer is
 // written, so one buffer may be both arguments.
 #include "decimal/context.h"
+#include "decimal/exact_text.h"
 #include "decimal/long_text.h"
 
+using numvale::decimal::CompareExactTexts;
 using numvale::decimal::Decimal128Context;
 using numvale::decimal::Decimal64Context;
+using numvale::decimal::ExactText;
 using numvale::decimal::LoadDecimal64;
+using numvale::decimal::ReadExactText;
 using numvale::decimal::ShortenLongText;
 using numvale::decimal::ShortText;
 
@@ -127,6 +131,10 @@ char* NUMVALE_CALL DecimalAdd(const char* left, char* right) {
 }
 
 int32_t NUMVALE_CALL DecimalCompare(const char* left, const char* right) {
+  ExactText exact_left, exact_right;
+  if (ReadExactText(left, &exact_left) && ReadExactText(right, &exact_right)) {
+    return CompareExactTexts(exact_left, exact_right);
+  }
   decContext context = Decimal128Context();
   decNumber a, b, order;
   ReadOperands(left, right, &context, &a, &b);

@@ -401,6 +401,79 @@ TEST(TextOperands, CompareAgreesWithReadingIntoRecordsOnRandomTexts) {
   EXPECT_EQ(differences, 0) << "of " << cases << " comparisons";
 }
 
+// Pairs of texts that are near in value: one number written again with
+// its point moved and the exponent to match, with leading or trailing
+// zeros added, with one digit one up or down, or with its 34th digit and
+// more, so that the order is decided by the last places, by trailing
+// zeros, or by the rounding of the 35th digit.
+TEST(TextOperands, CompareAgreesWithReadingIntoRecordsOnNearTexts) {
+  TextSource source(45);
+  const long cases = RandomCases();
+  long differences = 0;
+  for (long i = 0; i < cases; ++i) {
+    const unsigned count = 1 + source.Below(36);
+    std::string digits;
+    for (unsigned k = 0; k < count; ++k) {
+      digits += static_cast<char>('0' + source.Below(10));
+    }
+    int exponent;
+    switch (source.Below(3)) {
+      case 0:
+        exponent = -6176 - static_cast<int>(source.Below(40)) +
+                   static_cast<int>(source.Below(40));
+        break;
+      case 1:
+        exponent =
+            6111 - static_cast<int>(count) + static_cast<int>(source.Below(40));
+        break;
+      default:
+        exponent = static_cast<int>(source.Below(41)) - 20;
+        break;
+    }
+    const std::string sign = source.Below(2) ? "-" : "";
+    const std::string left = sign + digits + "E" + std::to_string(exponent);
+    std::string other = digits;
+    int other_exponent = exponent;
+    switch (source.Below(5)) {
+      case 0: {  // trailing zeros
+        const unsigned zeros = source.Below(4);
+        other += std::string(zeros, '0');
+        other_exponent -= static_cast<int>(zeros);
+        break;
+      }
+      case 1:  // leading zeros
+        other = std::string(source.Below(4), '0') + other;
+        break;
+      case 2: {  // one digit changed
+        const size_t at = source.Below(count);
+        other[at] = static_cast<char>(other[at] == '9'   ? '8'
+                                      : other[at] == '0' ? '1'
+                                                         : other[at] + 1);
+        break;
+      }
+      case 3:  // a 35th digit
+        other += static_cast<char>('0' + source.Below(10));
+        other_exponent -= 1;
+        break;
+      default:
+        break;
+    }
+    // The point moved into, or ahead of, the digits.
+    const size_t point = source.Below(static_cast<unsigned>(other.size()) + 1);
+    const int moved = static_cast<int>(other.size() - point);
+    other.insert(point, ".");
+    const std::string right = (source.Below(8) ? sign : "") + other + "E" +
+                              std::to_string(other_exponent + moved);
+    const int32_t expected = OracleTextCompare(left, right);
+    const int32_t seen = DecimalCompare(left.c_str(), right.c_str());
+    if (seen != expected && ++differences <= 10) {
+      ADD_FAILURE() << left << " <=> " << right << ": " << seen
+                    << ", decNumber " << expected;
+    }
+  }
+  EXPECT_EQ(differences, 0) << "of " << cases << " comparisons";
+}
+
 // Every one of the 1024 declets, canonical or not, at each of the eleven
 // places of the coefficient, with the first digit and the exponent set so
 // that each layout is reached: an integer, a full stop inside the digits,
