@@ -240,10 +240,22 @@ class NativeInt128 {
       return;
     }
 #if defined(__x86_64__)
+    // Without the library routine, whose 128-bit arguments and result pass
+    // through memory: under the Windows calling convention, where the
+    // result is written in halves and read back whole, it took three times
+    // the time of the divisions themselves.
     if (divisor.high() != 0) {
       WideDivisorDivMod(dividend, divisor, quotient, remainder);
-      return;
+    } else {
+      // Long division by one 64-bit digit: high / d, then the rest.
+      const uint64_t d = divisor.low();
+      const uint64_t high = dividend.high();
+      uint64_t rest;
+      const uint64_t low = DivideTwoByOne(high % d, dividend.low(), d, &rest);
+      *quotient = NativeInt128(high / d, low);
+      *remainder = NativeInt128(0, rest);
     }
+    return;
 #endif
     const NativeUint128 q = dividend.bits_ / divisor.bits_;
     *quotient = FromBits(q);
@@ -252,14 +264,14 @@ class NativeInt128 {
 
  private:
 #if defined(__x86_64__)
-  // (high:low) / divisor for high < divisor, by the processor's 128-by-64
-  // division, which the compiler does not emit for a quotient it cannot
-  // prove to fit 64 bits.
-  static uint64_t DivideTwoByOne(uint64_t high, uint64_t low,
-                                 uint64_t divisor) {
-    uint64_t quotient, remainder;
+  // (high:low) / divisor for high < divisor, and the remainder, by the
+  // processor's 128-by-64-bit division, which the compiler does not emit
+  // for a quotient it cannot prove to fit 64 bits.
+  static uint64_t DivideTwoByOne(uint64_t high, uint64_t low, uint64_t divisor,
+                                 uint64_t* remainder) {
+    uint64_t quotient;
     __asm__("divq %4"
-            : "=a"(quotient), "=d"(remainder)
+            : "=a"(quotient), "=d"(*remainder)
             : "a"(low), "d"(high), "rm"(divisor));
     return quotient;
   }
@@ -276,8 +288,9 @@ class NativeInt128 {
     const uint64_t top = static_cast<uint64_t>((divisor.bits_ << shift) >> 64);
     const NativeUint128 halved = dividend.bits_ >> 1;
     // halved < 2^127 <= top * 2^64, so the division cannot overflow.
+    uint64_t unused;
     uint64_t q = DivideTwoByOne(static_cast<uint64_t>(halved >> 64),
-                                static_cast<uint64_t>(halved), top) >>
+                                static_cast<uint64_t>(halved), top, &unused) >>
                  (63 - shift);
     if (q != 0) --q;
     NativeUint128 r = dividend.bits_ - NativeUint128{q} * divisor.bits_;
