@@ -1,11 +1,13 @@
-// Ordering decimal texts that read exactly, without decNumber.
+// Ordering and adding decimal texts that read exactly, without decNumber.
 //
 // A text of at most 34 significant digits whose value lies within the
 // decimal128 range, subnormal values included, is read by
 // decNumberFromString under the decimal128 context without rounding,
 // overflow or underflow: its number is the text's value. Two such values
 // are ordered by their signs, then the places of their first significant
-// digits, then the digits, which the text already holds. Every other text
+// digits, then the digits, which the text already holds; and when neither
+// exponent is clamped, their sum is exact when it fits 34 digits at the
+// smaller exponent, as decNumberAdd then gives it. Every other text
 // (more digits, a far exponent, a special value, broken syntax) is left to
 // decNumber.
 #ifndef NUMVALE_DECIMAL_EXACT_TEXT_H_
@@ -19,6 +21,7 @@ namespace numvale::decimal {
 struct ExactText {
   bool negative;
   int32_t count;     // significant digits, from the first nonzero one; 0: zero
+  int64_t exponent;  // the exponent of the last digit
   int64_t adjusted;  // the exponent of the first significant digit
   char digits[34];
 };
@@ -91,8 +94,9 @@ inline bool ReadExactText(const char* text, ExactText* out) {
   if (*c != '\0') return false;
 
   out->count = count;
-  if (count == 0) return true;  // a zero of any exponent
   exponent -= fraction_digits;
+  out->exponent = exponent;
+  if (count == 0) return true;  // a zero of any exponent
   out->adjusted = exponent + count - 1;
   return exponent >= kSmallestExponent && out->adjusted <= kLargestAdjusted;
 }
@@ -124,6 +128,78 @@ inline int32_t CompareExactTexts(const ExactText& a, const ExactText& b) {
     }
   }
   return sign_a * magnitude;
+}
+
+// A sum: its sign, digits (characters, the first significant unless the sum
+// is zero, which has the one digit 0) and exponent.
+struct ExactSum {
+  bool negative;
+  bool zero;
+  int32_t count;
+  int32_t exponent;
+  char digits[35];
+};
+
+// a + b as decNumberAdd gives it under the decimal128 context, when both
+// read as they stand (no exponent clamped) and the sum at the smaller
+// exponent fits 34 digits; false when the sum is for decNumber.
+inline bool AddExactTexts(const ExactText& a, const ExactText& b,
+                          ExactSum* sum) {
+  using namespace exact_text_internal;
+  // Past this exponent decNumber clamps a number as it reads it.
+  constexpr int64_t kLargestExponent = 6111;
+  if (a.exponent < kSmallestExponent || a.exponent > kLargestExponent ||
+      b.exponent < kSmallestExponent || b.exponent > kLargestExponent) {
+    return false;
+  }
+  const int64_t exponent = a.exponent < b.exponent ? a.exponent : b.exponent;
+  const int64_t length_a = a.count == 0 ? 0 : a.count + (a.exponent - exponent);
+  const int64_t length_b = b.count == 0 ? 0 : b.count + (b.exponent - exponent);
+  if (length_a > 34 || length_b > 34) return false;
+
+  // Both coefficients at that exponent, as digit values, right-aligned in
+  // 35 places.
+  unsigned char x[35] = {}, y[35] = {};
+  for (int32_t i = 0; i < a.count; ++i) {
+    x[35 - length_a + i] = static_cast<unsigned char>(a.digits[i] - '0');
+  }
+  for (int32_t i = 0; i < b.count; ++i) {
+    y[35 - length_b + i] = static_cast<unsigned char>(b.digits[i] - '0');
+  }
+  unsigned char r[35];
+  bool negative;
+  if (a.negative == b.negative) {
+    negative = a.negative;
+    unsigned carry = 0;
+    for (int i = 34; i >= 0; --i) {
+      const unsigned digit = x[i] + y[i] + carry;
+      carry = digit >= 10;
+      r[i] = static_cast<unsigned char>(digit - 10 * carry);
+    }
+  } else {
+    // The smaller magnitude from the larger; equal ones give +0.
+    const int order = std::memcmp(x, y, sizeof x);
+    const unsigned char* larger = order >= 0 ? x : y;
+    const unsigned char* smaller = order >= 0 ? y : x;
+    negative = order > 0 ? a.negative : order < 0 ? b.negative : false;
+    unsigned borrow = 0;
+    for (int i = 34; i >= 0; --i) {
+      const int digit = larger[i] - smaller[i] - static_cast<int>(borrow);
+      borrow = digit < 0;
+      r[i] = static_cast<unsigned char>(digit + 10 * static_cast<int>(borrow));
+    }
+  }
+  int32_t first = 0;
+  while (first < 34 && r[first] == 0) ++first;
+  if (first == 0) return false;  // 35 digits: rounded
+  sum->negative = negative;
+  sum->zero = r[first] == 0;
+  sum->count = 35 - first;
+  sum->exponent = static_cast<int32_t>(exponent);
+  for (int32_t i = 0; i < sum->count; ++i) {
+    sum->digits[i] = static_cast<char>('0' + r[first + i]);
+  }
+  return true;
 }
 
 }  // namespace numvale::decimal

@@ -9,9 +9,11 @@
 #include "decimal/exact_text.h"
 #include "decimal/long_text.h"
 
+using numvale::decimal::AddExactTexts;
 using numvale::decimal::CompareExactTexts;
 using numvale::decimal::Decimal128Context;
 using numvale::decimal::Decimal64Context;
+using numvale::decimal::ExactSum;
 using numvale::decimal::ExactText;
 using numvale::decimal::LoadDecimal64;
 using numvale::decimal::ReadExactText;
@@ -31,6 +33,9 @@ void ReadOperands(const char* left_text, const char* right_text,
   decNumberFromString(left, ShortenLongText(left_text, &left_room), context);
   decNumberFromString(right, ShortenLongText(right_text, &right_room), context);
 }
+
+void WriteEngineeringDigits(const char* digits, int32_t count, int32_t exponent,
+                            bool zero, char* out);
 
 // The engineering form of a number, byte for byte as decNumberToEngString
 // writes it. That function finds each digit by repeated subtraction, whose
@@ -59,10 +64,17 @@ void WriteEngineering(const decNumber* number, char* text) {
   const int32_t count = number->digits;
   uint8_t digits[DECNUMDIGITS];
   decNumberGetBCD(number, digits);
+  char characters[DECNUMDIGITS];
   for (int32_t i = 0; i < count; ++i)
-    digits[i] = static_cast<uint8_t>(digits[i] + '0');
+    characters[i] = static_cast<char>(digits[i] + '0');
+  WriteEngineeringDigits(characters, count, number->exponent,
+                         decNumberIsZero(number), out);
+}
 
-  const int32_t exponent = number->exponent;
+// The layout of decNumberToEngString for the count digits of a finite
+// number (or of a NaN's payload, with exponent 0), after its sign.
+void WriteEngineeringDigits(const char* digits, int32_t count, int32_t exponent,
+                            bool zero, char* out) {
   int32_t before_point = count + exponent;  // digits before the full stop
   int32_t shown_exponent = 0;               // 0: no exponent part
   if (exponent > 0 || before_point < -5) {
@@ -72,7 +84,7 @@ void WriteEngineering(const decNumber* number, char* text) {
     // a zero keeps its one digit and moves the point the other way.
     const int32_t excess = (shown_exponent % 3 + 3) % 3;
     shown_exponent -= excess;
-    if (!decNumberIsZero(number)) {
+    if (!zero) {
       before_point += excess;
     } else if (excess != 0) {
       shown_exponent += 3;
@@ -122,6 +134,16 @@ void WriteEngineering(const decNumber* number, char* text) {
 extern "C" {
 
 char* NUMVALE_CALL DecimalAdd(const char* left, char* right) {
+  ExactText exact_left, exact_right;
+  ExactSum exact_sum;
+  if (ReadExactText(left, &exact_left) && ReadExactText(right, &exact_right) &&
+      AddExactTexts(exact_left, exact_right, &exact_sum)) {
+    char* out = right;
+    if (exact_sum.negative) *out++ = '-';
+    WriteEngineeringDigits(exact_sum.digits, exact_sum.count,
+                           exact_sum.exponent, exact_sum.zero, out);
+    return right;
+  }
   decContext context = Decimal128Context();
   decNumber a, b, sum;
   ReadOperands(left, right, &context, &a, &b);

@@ -11,9 +11,11 @@
 // scripts/differential runs this program with millions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "decimal/decnumber.h"
 #include "decimal/direct_reading.h"
@@ -84,11 +86,13 @@ std::string ToStringExport(const ::Decfloat34& record) {
   return written;
 }
 
+// The buffer holds the right text, however long, and then the sum.
 std::string TextAdd(const std::string& left, const std::string& right) {
-  char buffer[NUMVALE_DECIMAL_TEXT_SIZE] = {};
-  std::memcpy(buffer, right.c_str(), right.size() + 1);
-  DecimalAdd(left.c_str(), buffer);
-  return buffer;
+  std::vector<char> buffer(
+      std::max<size_t>(NUMVALE_DECIMAL_TEXT_SIZE, right.size() + 1));
+  std::memcpy(buffer.data(), right.c_str(), right.size() + 1);
+  DecimalAdd(left.c_str(), buffer.data());
+  return buffer.data();
 }
 
 ::Decfloat34 Divide(const ::Decfloat34& a, const ::Decfloat34& b) {
@@ -404,9 +408,10 @@ TEST(TextOperands, CompareAgreesWithReadingIntoRecordsOnRandomTexts) {
 // Pairs of texts that are near in value: one number written again with
 // its point moved and the exponent to match, with leading or trailing
 // zeros added, with one digit one up or down, or with its 34th digit and
-// more, so that the order is decided by the last places, by trailing
-// zeros, or by the rounding of the 35th digit.
-TEST(TextOperands, CompareAgreesWithReadingIntoRecordsOnNearTexts) {
+// more, and with the other sign or the same: the order is decided by the
+// last places, by trailing zeros, or by the rounding of the 35th digit, and
+// the sum is exact, cancels to a zero, or carries into a 35th digit.
+TEST(TextOperands, AgreeWithReadingIntoRecordsOnNearTexts) {
   TextSource source(45);
   const long cases = RandomCases();
   long differences = 0;
@@ -462,16 +467,23 @@ TEST(TextOperands, CompareAgreesWithReadingIntoRecordsOnNearTexts) {
     const size_t point = source.Below(static_cast<unsigned>(other.size()) + 1);
     const int moved = static_cast<int>(other.size() - point);
     other.insert(point, ".");
-    const std::string right = (source.Below(8) ? sign : "") + other + "E" +
-                              std::to_string(other_exponent + moved);
+    const std::string other_sign = source.Below(2) ? "" : "-";
+    const std::string right =
+        other_sign + other + "E" + std::to_string(other_exponent + moved);
     const int32_t expected = OracleTextCompare(left, right);
     const int32_t seen = DecimalCompare(left.c_str(), right.c_str());
     if (seen != expected && ++differences <= 10) {
       ADD_FAILURE() << left << " <=> " << right << ": " << seen
                     << ", decNumber " << expected;
     }
+    const std::string expected_sum = OracleTextAdd(left, right);
+    const std::string seen_sum = TextAdd(left, right);
+    if (seen_sum != expected_sum && ++differences <= 10) {
+      ADD_FAILURE() << left << " + " << right << ": " << seen_sum
+                    << ", decNumber " << expected_sum;
+    }
   }
-  EXPECT_EQ(differences, 0) << "of " << cases << " comparisons";
+  EXPECT_EQ(differences, 0) << "of " << cases << " pairs";
 }
 
 // Every one of the 1024 declets, canonical or not, at each of the eleven
