@@ -6,8 +6,9 @@
 // overflow or underflow: its number is the text's value. Two such values
 // are ordered by their signs, then the places of their first significant
 // digits, then the digits, which the text already holds; and when neither
-// exponent is clamped, their sum is exact when it fits 34 digits at the
-// smaller exponent, as decNumberAdd then gives it. Every other text
+// exponent is clamped and both coefficients fit 18 digits at the smaller
+// exponent, their sum is exact, as decNumberAdd then gives it. Every other
+// text
 // (more digits, a far exponent, a special value, broken syntax) is left to
 // decNumber.
 #ifndef NUMVALE_DECIMAL_EXACT_TEXT_H_
@@ -42,9 +43,11 @@ constexpr int64_t kLargestAdjusted = 6144;
 
 }  // namespace exact_text_internal
 
-// Reads text into *out when decNumber reads it exactly (see above); false
-// when the text is for decNumber to read.
-inline bool ReadExactText(const char* text, ExactText* out) {
+// Reads text into *out when decNumber reads it exactly (see above) and it
+// has at most most_digits significant digits; false when the text is for
+// decNumber to read.
+inline bool ReadExactText(const char* text, ExactText* out,
+                          int32_t most_digits = 34) {
   using namespace exact_text_internal;
   const char* c = text;
   out->negative = *c == '-';
@@ -56,7 +59,7 @@ inline bool ReadExactText(const char* text, ExactText* out) {
     any_digit = true;
   }
   for (; IsDigit(*c); ++c) {
-    if (count == 34) return false;
+    if (count == most_digits) return false;
     out->digits[count++] = *c;
     any_digit = true;
   }
@@ -70,7 +73,7 @@ inline bool ReadExactText(const char* text, ExactText* out) {
       }
     }
     for (; IsDigit(*c); ++c) {
-      if (count == 34) return false;
+      if (count == most_digits) return false;
       out->digits[count++] = *c;
       ++fraction_digits;
       any_digit = true;
@@ -137,68 +140,61 @@ struct ExactSum {
   bool zero;
   int32_t count;
   int32_t exponent;
-  char digits[35];
+  char digits[20];
 };
 
+// The digits of a sum are worked in 64 bits: each coefficient, at the
+// smaller exponent, has at most this many, so the sum has at most 19.
+constexpr int32_t kSumDigits = 18;
+
 // a + b as decNumberAdd gives it under the decimal128 context, when both
-// read as they stand (no exponent clamped) and the sum at the smaller
-// exponent fits 34 digits; false when the sum is for decNumber.
+// read as they stand (no exponent clamped) and each coefficient at the
+// smaller exponent has at most kSumDigits digits, so that the sum is
+// exact; false when the sum is for decNumber.
 inline bool AddExactTexts(const ExactText& a, const ExactText& b,
                           ExactSum* sum) {
   using namespace exact_text_internal;
   // Past this exponent decNumber clamps a number as it reads it.
   constexpr int64_t kLargestExponent = 6111;
-  if (a.exponent < kSmallestExponent || a.exponent > kLargestExponent ||
+  if (a.count > kSumDigits || b.count > kSumDigits ||
+      a.exponent < kSmallestExponent || a.exponent > kLargestExponent ||
       b.exponent < kSmallestExponent || b.exponent > kLargestExponent) {
     return false;
   }
   const int64_t exponent = a.exponent < b.exponent ? a.exponent : b.exponent;
-  const int64_t length_a = a.count == 0 ? 0 : a.count + (a.exponent - exponent);
-  const int64_t length_b = b.count == 0 ? 0 : b.count + (b.exponent - exponent);
-  if (length_a > 34 || length_b > 34) return false;
-
-  // Both coefficients at that exponent, as digit values, right-aligned in
-  // 35 places.
-  unsigned char x[35] = {}, y[35] = {};
-  for (int32_t i = 0; i < a.count; ++i) {
-    x[35 - length_a + i] = static_cast<unsigned char>(a.digits[i] - '0');
+  const int64_t shift_a = a.count == 0 ? 0 : a.exponent - exponent;
+  const int64_t shift_b = b.count == 0 ? 0 : b.exponent - exponent;
+  if (a.count + shift_a > kSumDigits || b.count + shift_b > kSumDigits) {
+    return false;
   }
-  for (int32_t i = 0; i < b.count; ++i) {
-    y[35 - length_b + i] = static_cast<unsigned char>(b.digits[i] - '0');
-  }
-  unsigned char r[35];
-  bool negative;
-  if (a.negative == b.negative) {
-    negative = a.negative;
-    unsigned carry = 0;
-    for (int i = 34; i >= 0; --i) {
-      const unsigned digit = x[i] + y[i] + carry;
-      carry = digit >= 10;
-      r[i] = static_cast<unsigned char>(digit - 10 * carry);
+  const auto coefficient = [](const ExactText& x, int64_t shift) {
+    uint64_t value = 0;
+    for (int32_t i = 0; i < x.count; ++i) {
+      value = value * 10 + static_cast<uint64_t>(x.digits[i] - '0');
     }
+    for (; shift > 0; --shift) value *= 10;
+    return value;
+  };
+  const uint64_t x = coefficient(a, shift_a), y = coefficient(b, shift_b);
+  uint64_t r;
+  if (a.negative == b.negative) {
+    r = x + y;
+    sum->negative = a.negative;
   } else {
     // The smaller magnitude from the larger; equal ones give +0.
-    const int order = std::memcmp(x, y, sizeof x);
-    const unsigned char* larger = order >= 0 ? x : y;
-    const unsigned char* smaller = order >= 0 ? y : x;
-    negative = order > 0 ? a.negative : order < 0 ? b.negative : false;
-    unsigned borrow = 0;
-    for (int i = 34; i >= 0; --i) {
-      const int digit = larger[i] - smaller[i] - static_cast<int>(borrow);
-      borrow = digit < 0;
-      r[i] = static_cast<unsigned char>(digit + 10 * static_cast<int>(borrow));
-    }
+    r = x >= y ? x - y : y - x;
+    sum->negative = x > y ? a.negative : x < y ? b.negative : false;
   }
-  int32_t first = 0;
-  while (first < 34 && r[first] == 0) ++first;
-  if (first == 0) return false;  // 35 digits: rounded
-  sum->negative = negative;
-  sum->zero = r[first] == 0;
-  sum->count = 35 - first;
+  sum->zero = r == 0;
   sum->exponent = static_cast<int32_t>(exponent);
-  for (int32_t i = 0; i < sum->count; ++i) {
-    sum->digits[i] = static_cast<char>('0' + r[first + i]);
-  }
+  char reversed[20];
+  int32_t count = 0;
+  do {
+    reversed[count++] = static_cast<char>('0' + r % 10);
+    r /= 10;
+  } while (r != 0);
+  sum->count = count;
+  for (int32_t i = 0; i < count; ++i) sum->digits[i] = reversed[count - 1 - i];
   return true;
 }
 

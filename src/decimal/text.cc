@@ -136,7 +136,8 @@ extern "C" {
 char* NUMVALE_CALL DecimalAdd(const char* left, char* right) {
   ExactText exact_left, exact_right;
   ExactSum exact_sum;
-  if (ReadExactText(left, &exact_left) && ReadExactText(right, &exact_right) &&
+  if (ReadExactText(left, &exact_left, numvale::decimal::kSumDigits) &&
+      ReadExactText(right, &exact_right, numvale::decimal::kSumDigits) &&
       AddExactTexts(exact_left, exact_right, &exact_sum)) {
     char* out = right;
     if (exact_sum.negative) *out++ = '-';
