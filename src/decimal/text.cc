@@ -136,7 +136,12 @@ extern "C" {
 char* NUMVALE_CALL DecimalAdd(const char* left, char* right) {
   ExactText exact_left, exact_right;
   ExactSum exact_sum;
-  if (ReadExactText(left, &exact_left, numvale::decimal::kSumDigits) &&
+  // On 32-bit targets the sum in 64 bits, and the reading of a long
+  // coefficient up to the digit where it gives up, cost more than the
+  // short sums gain (measured in the 32-bit DLL), so the attempt is left to
+  // 64-bit ones.
+  if (sizeof(void*) == 8 &&
+      ReadExactText(left, &exact_left, numvale::decimal::kSumDigits) &&
       ReadExactText(right, &exact_right, numvale::decimal::kSumDigits) &&
       AddExactTexts(exact_left, exact_right, &exact_sum)) {
     char* out = right;
