@@ -1,11 +1,12 @@
 // The exports that do not make decNumber's own calls, against those calls:
 // Decfloat34Div (a second decNumber build with nine-digit units) against
 // decNumberDivide of the three-digit build; DecimalAdd and DecimalCompare,
-// which read each text straight to a number, against reading it into a
-// record and decoding that, and DecimalAdd's printing against
-// decNumberToEngString; Decfloat34ToString, which prints the declets
-// itself, against decimal128ToString. decNumber is linked into this program
-// directly, as the oracle.
+// which read each text straight to a number (or add and order texts that
+// read exactly without decNumber), against reading it into a record and
+// decoding that, and DecimalAdd's printing against decNumberToEngString;
+// Decfloat34ToString, which prints the declets itself, against
+// decimal128ToString. decNumber is linked into this program directly, as the
+// oracle.
 //
 // NUMVALE_ORACLE_CASES sets the random cases per export (default 200000);
 // scripts/differential runs this program with millions.
