@@ -4,7 +4,9 @@
 // Each text is read to the number Decfloat34FromString makes of it (rounded to
 // 34 digits, brought into range, invalid text a quiet NaN) before any
 // arithmetic, the left text first; both are read before the right buffer is
-// written, so one buffer may be both arguments.
+// written, so one buffer may be both arguments. Texts that read exactly are
+// ordered, and on 64-bit targets added when the sum is exact, without
+// decNumber (exact_text.h), with the same results.
 #include "decimal/context.h"
 #include "decimal/exact_text.h"
 #include "decimal/long_text.h"
