@@ -3,15 +3,17 @@
 // non-canonical encodings included.
 //
 // A record's value is what its fields say (DecodedText); printing it and
-// reading the text back gives that value in canonical form, and every
-// operation gives the same result on a record as on its canonical form.
-// Each export also gives what decNumber's own call sequence gives (decoded
-// by decimal128ToNumber, computed, encoded by decimal128FromNumber), with
+// reading the text back gives that value in canonical form, byte for byte
+// the text decNumber's decimal128ToString prints, and every operation gives
+// the same result on a record as on its canonical form. Each export also
+// gives what decNumber's own call sequence gives (decoded by
+// decimal128ToNumber, computed, encoded by decimal128FromNumber), with
 // decNumber linked from the library's build.
 #include <algorithm>
 #include <string>
 
 #include "decimal/decnumber.h"
+#include "decimal/direct_reading.h"
 #include "fuzz_support.h"
 
 namespace numvale::fuzz {
@@ -32,6 +34,7 @@ bool IsInfinite(const Decfloat34& r) { return (r.bytes[15] & 0x7C) == 0x78; }
 // The record as the library reads it, checked against its fields.
 Decfloat34 Canonical(const Decfloat34& record) {
   const std::string text = Print(record);
+  NUMVALE_FUZZ_CHECK(text == test::DirectScientificText(record));
   const Decfloat34 canonical = ReadExactly(text);
   NUMVALE_FUZZ_CHECK(Same(canonical, ReadExactly(DecodedText(record))));
   NUMVALE_FUZZ_CHECK(Print(canonical) == text);

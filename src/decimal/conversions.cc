@@ -1,4 +1,6 @@
 // Making and printing Decfloat34 records.
+#include <algorithm>
+
 #include "decimal/context.h"
 #include "decimal/long_text.h"
 
@@ -9,6 +11,258 @@ using numvale::decimal::LoadDecimal64;
 using numvale::decimal::ShortenLongText;
 using numvale::decimal::ShortText;
 using numvale::decimal::StoreDecimal128;
+
+namespace {
+
+// A declet's three digits as characters, most significant first, and in
+// the fourth byte how many of them are significant (0 for 000). Every one
+// of the 1024 declets is decoded, the six non-canonical forms of each of
+// 888 .. 999 as IEEE 754 and decNumber's DPD2BIN decode them: the bits
+// that a form with two or three large digits does not use are ignored.
+struct DecletChars {
+  char chars[4];
+};
+
+constexpr DecletChars DecodeDeclet(unsigned declet) {
+  const unsigned p = (declet >> 7) & 7;  // bits 9..7
+  const unsigned s = (declet >> 4) & 7;  // bits 6..4
+  const unsigned w = declet & 7;         // bits 2..0
+  unsigned high = p, middle = s, low = w;
+  if ((declet & 0x8) != 0) {  // at least one digit of 8 or 9
+    const unsigned r = p & 1, u = s & 1, y = w & 1;
+    switch ((declet >> 1) & 3) {  // bits 2..1
+      case 0:
+        low = 8 + y;
+        break;
+      case 1:
+        middle = 8 + u;
+        low = (s & 6) | y;
+        break;
+      case 2:
+        high = 8 + r;
+        low = (p & 6) | y;
+        break;
+      default:
+        switch ((declet >> 5) & 3) {  // bits 6..5
+          case 0:
+            high = 8 + r, middle = 8 + u, low = (p & 6) | y;
+            break;
+          case 1:
+            high = 8 + r, middle = (p & 6) | u, low = 8 + y;
+            break;
+          case 2:
+            middle = 8 + u, low = 8 + y;
+            break;
+          default:
+            high = 8 + r, middle = 8 + u, low = 8 + y;
+            break;
+        }
+    }
+  }
+  const unsigned significant = high != 0 ? 3 : middle != 0 ? 2 : low != 0;
+  return {{static_cast<char>('0' + high), static_cast<char>('0' + middle),
+           static_cast<char>('0' + low), static_cast<char>(significant)}};
+}
+
+// Each declet's entry, and the same with its significant digits moved to
+// the front (000 as one 0), for the first declet printed.
+struct DecletTable {
+  DecletChars entries[1024];
+  DecletChars leading[1024];
+};
+
+constexpr DecletTable MakeDecletTable() {
+  DecletTable table{};
+  for (unsigned declet = 0; declet < 1024; ++declet) {
+    const DecletChars entry = DecodeDeclet(declet);
+    table.entries[declet] = entry;
+    const int significant = entry.chars[3];
+    DecletChars& leading = table.leading[declet];
+    for (int i = 0; i < significant; ++i) {
+      leading.chars[i] = entry.chars[3 - significant + i];
+    }
+    leading.chars[3] = entry.chars[3];
+  }
+  table.leading[0].chars[0] = '0';  // the one digit of a zero coefficient
+  return table;
+}
+
+constexpr DecletTable kDeclets = MakeDecletTable();
+
+// Where the significant digits go: digit j at out + j, or at out + j + 1
+// from the full stop's place on.
+class DigitWriter {
+ public:
+  DigitWriter(char* out, int32_t point) : out_(out), point_(point) {}
+
+  // The n digits of entry from digit j on. An entry is copied as four
+  // bytes; its fourth lands on a place that a later digit, the full stop
+  // or the text's end overwrites.
+  void Put(const DecletChars& entry, int32_t n, int32_t j) {
+    if (j + n <= point_) {
+      PutBefore(entry, j);
+    } else if (j >= point_) {
+      PutAfter(entry, j);
+    } else {  // the full stop falls inside this declet
+      for (int32_t i = 0; i < n; ++i, ++j)
+        out_[j + (j >= point_)] = entry.chars[i];
+    }
+  }
+
+  void PutBefore(const DecletChars& entry, int32_t j) {
+    std::memcpy(out_ + j, entry.chars, 4);
+  }
+  void PutAfter(const DecletChars& entry, int32_t j) {
+    std::memcpy(out_ + j + 1, entry.chars, 4);
+  }
+
+  int32_t point() const { return point_; }
+
+ private:
+  char* out_;
+  int32_t point_;
+};
+
+// Writes the text decimal128ToString writes for the record, byte for byte,
+// into the NUMVALE_DECIMAL_TEXT_SIZE bytes at text, and returns its length.
+// That function prints each declet through two tables and then moves the
+// digits to open room for a full stop or leading zeros; here each declet is
+// one table entry, written once where its digits belong.
+int32_t WriteScientific(const decimal128& record, char* text) {
+  // The four 32-bit words of the record, most significant first, in the
+  // order decNumber reads them on this host.
+  uint32_t words[4];
+  std::memcpy(words, record.bytes, sizeof words);
+  const uint32_t hi = words[kBigEndianHost ? 0 : 3], mh = words[kBigEndianHost ? 1 : 2],
+                 ml = words[kBigEndianHost ? 2 : 1], lo = words[kBigEndianHost ? 3 : 0];
+
+  char* out = text;
+  if ((hi >> 31) != 0) *out++ = '-';
+  const uint32_t combination = (hi >> 26) & 0x1F;
+  uint32_t msd;
+  int32_t exponent = 0;
+  if (combination >= 0x1E) {
+    if (combination == 0x1E) {
+      std::memcpy(out, "Infinity", 9);
+      return static_cast<int32_t>(out + 8 - text);
+    }
+    if ((hi & 0x02000000) != 0) *out++ = 's';
+    std::memcpy(out, "NaN", 4);
+    out += 3;
+    // The payload is the coefficient continuation alone: decimal128ToString
+    // would also test exponent-continuation bits 110 .. 113 and print NaN0
+    // when one is set, but a NaN ignores those bits everywhere else.
+    if ((hi & 0x3FFF) == 0 && (mh | ml | lo) == 0) {
+      return static_cast<int32_t>(out - text);
+    }
+    msd = 0;
+  } else {
+    uint32_t exponent_top;
+    if (combination >= 0x18) {  // 11xx: the first digit is 8 or 9
+      msd = 8 + (combination & 1);
+      exponent_top = (combination >> 1) & 3;
+    } else {
+      msd = combination & 7;
+      exponent_top = combination >> 3;
+    }
+    exponent =
+        static_cast<int32_t>((exponent_top << 12) | ((hi >> 14) & 0xFFF)) -
+        DECIMAL128_Bias;
+  }
+
+  // The eleven declets of the coefficient continuation, bits 109 .. 0.
+  const uint32_t declets[11] = {(hi >> 4) & 0x3FF,
+                                ((hi & 0xF) << 6) | (mh >> 26),
+                                (mh >> 16) & 0x3FF,
+                                (mh >> 6) & 0x3FF,
+                                ((mh & 0x3F) << 4) | (ml >> 28),
+                                (ml >> 18) & 0x3FF,
+                                (ml >> 8) & 0x3FF,
+                                ((ml & 0xFF) << 2) | (lo >> 30),
+                                (lo >> 20) & 0x3FF,
+                                (lo >> 10) & 0x3FF,
+                                lo & 0x3FF};
+
+  // The first declet printed, and the count of significant digits. Only
+  // declet 000 reads as zero, so the declets before the first significant
+  // one are the whole 10-bit groups among the leading zero bits of the
+  // 110-bit continuation; a zero coefficient prints its last digit.
+  int32_t first_declet = 0, count = 34;
+  if (msd == 0) {
+    const uint32_t top = hi & 0x3FFF;  // bits 109 .. 96
+    const int32_t zero_bits = top != 0  ? __builtin_clz(top) - 18
+                              : mh != 0 ? 14 + __builtin_clz(mh)
+                              : ml != 0 ? 46 + __builtin_clz(ml)
+                              : lo != 0 ? 78 + __builtin_clz(lo)
+                                        : 109;
+    first_declet = zero_bits / 10;
+    count =
+        3 * (10 - first_declet) +
+        std::max<int32_t>(kDeclets.entries[declets[first_declet]].chars[3], 1);
+  }
+
+  // The layout of decimal128ToString (to-scientific-string): plain when
+  // the exponent is at most 0 and the adjusted exponent at least -6, else
+  // one digit before the full stop and an exponent.
+  int32_t before_point = count + exponent;
+  int32_t shown_exponent = 0;
+  if (exponent > 0 || before_point < -5) {
+    shown_exponent = before_point - 1;
+    before_point = 1;
+  }
+  if (exponent != 0 && before_point <= 0) {  // 0.ddd or 0.000ddd
+    std::memcpy(out, "0.00000", 8);
+    out += 2 - before_point;
+  }
+  const bool point = exponent != 0 && before_point > 0 && before_point < count;
+  DigitWriter digits(out, point ? before_point : count);
+
+  int32_t j = 0;  // the next significant digit
+  if (msd != 0) {
+    out[0] = static_cast<char>('0' + msd);
+    j = 1;
+  } else {
+    const DecletChars& entry = kDeclets.leading[declets[first_declet]];
+    const int32_t n = count - 3 * (10 - first_declet);
+    digits.Put(entry, n, 0);
+    j = n;
+    ++first_declet;
+  }
+  // The declets before the full stop, the one it falls in, those after.
+  int32_t i = first_declet;
+  for (; i < 11 && j + 3 <= digits.point(); ++i, j += 3) {
+    digits.PutBefore(kDeclets.entries[declets[i]], j);
+  }
+  if (i < 11 && j < digits.point()) {
+    digits.Put(kDeclets.entries[declets[i]], 3, j);
+    ++i;
+    j += 3;
+  }
+  for (; i < 11; ++i, j += 3) digits.PutAfter(kDeclets.entries[declets[i]], j);
+  if (point) out[before_point] = '.';
+  out += count + point;
+
+  if (shown_exponent != 0) {
+    *out++ = 'E';
+    *out++ = shown_exponent < 0 ? '-' : '+';
+    uint32_t magnitude = static_cast<uint32_t>(
+        shown_exponent < 0 ? -shown_exponent : shown_exponent);
+    // At most four digits: the exponent is -6176 .. 6144.
+    const int length = magnitude >= 1000  ? 4
+                       : magnitude >= 100 ? 3
+                       : magnitude >= 10  ? 2
+                                          : 1;
+    for (int place = length - 1; place >= 0; --place) {
+      out[place] = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+    }
+    out += length;
+  }
+  *out = '\0';
+  return static_cast<int32_t>(out - text);
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -46,17 +300,7 @@ uint32_t NUMVALE_CALL Decfloat34FromString(Decfloat34* result,
 }
 
 int32_t NUMVALE_CALL Decfloat34ToString(const Decfloat34* value, char* text) {
-  decimal128 encoded = LoadDecimal128(value);
-  // decimal128ToString tests a NaN's payload for zero with a mask that also
-  // takes in exponent-continuation bits 110 .. 113, and prints NaN0 when
-  // one is set; a NaN ignores those bits everywhere else, so they are
-  // cleared.
-  if ((encoded.bytes[Decimal128Byte(15)] & DECIMAL_NaN) == DECIMAL_NaN) {
-    encoded.bytes[Decimal128Byte(13)] &= 0x3F;
-    encoded.bytes[Decimal128Byte(14)] &= 0xFC;
-  }
-  decimal128ToString(&encoded, text);
-  return static_cast<int32_t>(std::strlen(text));
+  return WriteScientific(LoadDecimal128(value), text);
 }
 
 int32_t NUMVALE_CALL Decfloat16ToDecfloat34(Decfloat34* result,

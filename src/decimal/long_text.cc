@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "decimal/decnumber.h"
 
@@ -61,6 +62,68 @@ bool IsWord(const char* c, const char* lower) {
   return StartsWithWord(c, lower) && c[std::strlen(lower)] == '\0';
 }
 
+// Runs of digits are scanned eight bytes at a time, within the text's
+// known length; bytes are tested one by one only at a run's end.
+constexpr std::uint64_t kZeros = 0x3030303030303030;
+
+std::uint64_t LoadEight(const char* c) {
+  std::uint64_t word;
+  std::memcpy(&word, c, sizeof word);
+  return word;
+}
+
+// Every byte of word is '0' .. '9': its high half 3, and adding 6 does not
+// carry it into 4.
+bool AllDigits(std::uint64_t word) {
+  constexpr std::uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0;
+  return ((word & kHighHalves) | (((word + 0x0606060606060606) & kHighHalves) >>
+                                  4)) == 0x3333333333333333;
+}
+
+// The first character at or after c that is not a digit, or end.
+const char* SkipDigits(const char* c, const char* end) {
+  while (end - c >= 8 && AllDigits(LoadEight(c))) c += 8;
+  while (c < end && IsDigit(*c)) ++c;
+  return c;
+}
+
+// The end of the digits at c, but of no more than count of them.
+const char* SkipAtMostDigits(const char* c, const char* end,
+                             std::size_t count) {
+  const std::size_t room = static_cast<std::size_t>(end - c);
+  return SkipDigits(c, c + std::min(room, count));
+}
+
+// The first character at or after c that is not '0', or end.
+const char* SkipZeros(const char* c, const char* end) {
+  while (end - c >= 8 && LoadEight(c) == kZeros) c += 8;
+  while (c < end && *c == '0') ++c;
+  return c;
+}
+
+// The first character at or after c that is not a digit, or end; sets
+// *nonzero when a digit before it is not 0. The one pass over the long part
+// of a long text: sixteen bytes a turn keep two tests in flight.
+const char* SkipDigitsNotingNonzero(const char* c, const char* end,
+                                    bool* nonzero) {
+  std::uint64_t differences = 0;
+  while (end - c >= 16) {
+    const std::uint64_t first = LoadEight(c), second = LoadEight(c + 8);
+    if (!AllDigits(first) || !AllDigits(second)) break;
+    differences |= (first ^ kZeros) | (second ^ kZeros);
+    c += 16;
+  }
+  if (end - c >= 8 && AllDigits(LoadEight(c))) {
+    differences |= LoadEight(c) ^ kZeros;
+    c += 8;
+  }
+  for (; c < end && IsDigit(*c); ++c) {
+    differences |= static_cast<unsigned char>(*c ^ '0');
+  }
+  *nonzero |= differences != 0;
+  return c;
+}
+
 class Writer {
  public:
   explicit Writer(ShortText* room) : start_(room->chars), end_(room->chars) {}
@@ -95,7 +158,8 @@ class Writer {
 };
 
 // An infinity or a NaN, text at the letters after the sign.
-const char* ShortenSpecial(const char* c, bool negative, ShortText* room) {
+const char* ShortenSpecial(const char* c, const char* end, bool negative,
+                           ShortText* room) {
   Writer out(room);
   if (negative) out.Put('-');
   if (IsWord(c, "inf") || IsWord(c, "infinity")) {
@@ -108,8 +172,7 @@ const char* ShortenSpecial(const char* c, bool negative, ShortText* room) {
   }
   if (!StartsWithWord(c, "nan")) return kSyntaxError;
   out.Put("NaN", 3);
-  c += 3;
-  while (*c == '0') ++c;
+  c = SkipZeros(c + 3, end);
   const char* payload = c;
   for (; IsDigit(*c); ++c) {
     if (static_cast<std::size_t>(c - payload) == kPayloadDigits) {
@@ -126,36 +189,48 @@ const char* ShortenSpecial(const char* c, bool negative, ShortText* room) {
 const char* ShortenLongText(const char* text, ShortText* room) {
   // strnlen reads no further than the NUL, and a word at a time.
   if (strnlen(text, kDirectTextLength + 1) <= kDirectTextLength) return text;
+  const char* const end = text + std::strlen(text);
 
   const char* c = text;
   const bool negative = *c == '-';
   if (*c == '+' || *c == '-') ++c;
-  if (!IsDigit(*c) && *c != '.') return ShortenSpecial(c, negative, room);
+  if (!IsDigit(*c) && *c != '.') return ShortenSpecial(c, end, negative, room);
 
-  // The digits and the full stop: the significant digits (from the first
-  // nonzero one) are counted, the first kKeptDigits kept, the others only
-  // noted when nonzero; digits after the full stop lower the exponent.
-  char kept[kKeptDigits];
-  std::uint64_t significant = 0, fraction = 0;
-  bool any_digit = false, point = false, sticky = false;
-  for (;; ++c) {
-    if (IsDigit(*c)) {
-      any_digit = true;
-      fraction += point;
-      if (significant == 0 && *c == '0') continue;
-      if (significant < kKeptDigits) {
-        kept[static_cast<std::size_t>(significant)] = *c;
-      } else {
-        sticky |= *c != '0';
-      }
-      ++significant;
-    } else if (*c == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
+  // The digits before and after the full stop; digits after it lower the
+  // exponent. The significant digits (from the first nonzero one) lie in
+  // those two runs: the first kKeptDigits are kept, the others only noted
+  // when nonzero.
+  bool sticky = false;
+  const char* const whole = c;
+  const char* const first = SkipZeros(whole, end);
+  const char* const first_kept_end = SkipAtMostDigits(first, end, kKeptDigits);
+  const char* const whole_end =
+      SkipDigitsNotingNonzero(first_kept_end, end, &sticky);
+  const std::size_t first_count = static_cast<std::size_t>(whole_end - first);
+  const std::size_t kept_first = std::min(first_count, kKeptDigits);
+
+  const char* fraction = whole_end;
+  const char* second = whole_end;
+  const char* fraction_end = whole_end;
+  std::size_t kept_second = 0;
+  if (*whole_end == '.') {
+    fraction = whole_end + 1;
+    second = first_count == 0 ? SkipZeros(fraction, end) : fraction;
+    const char* const second_kept_end =
+        SkipAtMostDigits(second, end, kKeptDigits - kept_first);
+    fraction_end = SkipDigitsNotingNonzero(second_kept_end, end, &sticky);
+    kept_second = static_cast<std::size_t>(second_kept_end - second);
   }
-  if (!any_digit) return kSyntaxError;
+  if (whole_end == whole && fraction_end == fraction) return kSyntaxError;
+  c = fraction_end;
+
+  const std::uint64_t significant =
+      first_count + static_cast<std::size_t>(fraction_end - second);
+  char kept[kKeptDigits];
+  std::copy(first, first + kept_first, kept);
+  std::copy(second, second + kept_second, kept + kept_first);
+  const std::uint64_t fraction_digits =
+      static_cast<std::uint64_t>(fraction_end - fraction);
 
   std::int64_t exponent = 0;
   if (*c == 'e' || *c == 'E') {
@@ -163,11 +238,15 @@ const char* ShortenLongText(const char* text, ShortText* room) {
     const bool negative_exponent = *c == '-';
     if (*c == '+' || *c == '-') ++c;
     if (!IsDigit(*c)) return kSyntaxError;
-    for (; IsDigit(*c); ++c) {
-      exponent = exponent <= kExponentCap / 10 ? exponent * 10 + (*c - '0')
-                                               : kExponentCap;
+    c = SkipZeros(c, end);
+    const char* const exponent_end = SkipDigits(c, end);
+    // Up to 18 digits are below kExponentCap; more are at least that.
+    if (exponent_end - c > 18) {
+      exponent = kExponentCap;
+    } else {
+      for (; c < exponent_end; ++c) exponent = exponent * 10 + (*c - '0');
     }
-    exponent = std::min(exponent, kExponentCap);
+    c = exponent_end;
     if (negative_exponent) exponent = -exponent;
   }
   if (*c != '\0') return kSyntaxError;
@@ -183,7 +262,7 @@ const char* ShortenLongText(const char* text, ShortText* room) {
     out.Put(sticky ? '1' : '0');
     exponent += static_cast<std::int64_t>(significant - kKeptDigits - 1);
   }
-  exponent -= static_cast<std::int64_t>(fraction);
+  exponent -= static_cast<std::int64_t>(fraction_digits);
   out.Put('E');
   out.PutInteger(std::clamp(exponent, -kFarExponent, kFarExponent));
   return out.Finish();

@@ -1,34 +1,43 @@
 // Addition and comparison of decimal texts, and comparison of decimal64
 // records.
 //
-// Each text is read into a decimal128 record exactly as Decfloat34FromString
-// reads it (rounded to 34 digits, brought into range, invalid text a quiet
-// NaN) before any arithmetic, the left text first; both are read before the
-// right buffer is written, so one buffer may be both arguments.
+// Each text is read to the number Decfloat34FromString makes of it (rounded to
+// 34 digits, brought into range, invalid text a quiet NaN) before any
+// arithmetic, the left text first; both are read before the right buffer is
+// written, so one buffer may be both arguments. Texts that read exactly are
+// ordered, and on 64-bit targets added when the sum is exact, without
+// decNumber (exact_text.h), with the same results.
 #include "decimal/context.h"
+#include "decimal/exact_text.h"
 #include "decimal/long_text.h"
 
+using numvale::decimal::AddExactTexts;
+using numvale::decimal::CompareExactTexts;
 using numvale::decimal::Decimal128Context;
 using numvale::decimal::Decimal64Context;
+using numvale::decimal::ExactSum;
+using numvale::decimal::ExactText;
 using numvale::decimal::LoadDecimal64;
+using numvale::decimal::ReadExactText;
 using numvale::decimal::ShortenLongText;
 using numvale::decimal::ShortText;
 
 namespace {
 
 // Reads both texts under the operation's context, which gathers the
-// conversions' conditions.
+// conversions' conditions. decNumberFromString under the decimal128 context
+// rounds and brings the value into range exactly as decimal128FromString
+// does, so the number is the one that record would decode to, without the
+// encoding and decoding between.
 void ReadOperands(const char* left_text, const char* right_text,
                   decContext* context, decNumber* left, decNumber* right) {
-  decimal128 left_record, right_record;
   ShortText left_room, right_room;
-  decimal128FromString(&left_record, ShortenLongText(left_text, &left_room),
-                       context);
-  decimal128FromString(&right_record, ShortenLongText(right_text, &right_room),
-                       context);
-  decimal128ToNumber(&left_record, left);
-  decimal128ToNumber(&right_record, right);
+  decNumberFromString(left, ShortenLongText(left_text, &left_room), context);
+  decNumberFromString(right, ShortenLongText(right_text, &right_room), context);
 }
+
+void WriteEngineeringDigits(const char* digits, int32_t count, int32_t exponent,
+                            bool zero, char* out);
 
 // The engineering form of a number, byte for byte as decNumberToEngString
 // writes it. That function finds each digit by repeated subtraction, whose
@@ -57,10 +66,17 @@ void WriteEngineering(const decNumber* number, char* text) {
   const int32_t count = number->digits;
   uint8_t digits[DECNUMDIGITS];
   decNumberGetBCD(number, digits);
+  char characters[DECNUMDIGITS];
   for (int32_t i = 0; i < count; ++i)
-    digits[i] = static_cast<uint8_t>(digits[i] + '0');
+    characters[i] = static_cast<char>(digits[i] + '0');
+  WriteEngineeringDigits(characters, count, number->exponent,
+                         decNumberIsZero(number), out);
+}
 
-  const int32_t exponent = number->exponent;
+// The layout of decNumberToEngString for the count digits of a finite
+// number (or of a NaN's payload, with exponent 0), after its sign.
+void WriteEngineeringDigits(const char* digits, int32_t count, int32_t exponent,
+                            bool zero, char* out) {
   int32_t before_point = count + exponent;  // digits before the full stop
   int32_t shown_exponent = 0;               // 0: no exponent part
   if (exponent > 0 || before_point < -5) {
@@ -70,7 +86,7 @@ void WriteEngineering(const decNumber* number, char* text) {
     // a zero keeps its one digit and moves the point the other way.
     const int32_t excess = (shown_exponent % 3 + 3) % 3;
     shown_exponent -= excess;
-    if (!decNumberIsZero(number)) {
+    if (!zero) {
       before_point += excess;
     } else if (excess != 0) {
       shown_exponent += 3;
@@ -120,6 +136,22 @@ void WriteEngineering(const decNumber* number, char* text) {
 extern "C" {
 
 char* NUMVALE_CALL DecimalAdd(const char* left, char* right) {
+  ExactText exact_left, exact_right;
+  ExactSum exact_sum;
+  // On 32-bit targets the sum in 64 bits, and the reading of a long
+  // coefficient up to the digit where it gives up, cost more than the
+  // short sums gain (measured in the 32-bit DLL), so the attempt is left to
+  // 64-bit ones.
+  if (sizeof(void*) == 8 &&
+      ReadExactText(left, &exact_left, numvale::decimal::kSumDigits) &&
+      ReadExactText(right, &exact_right, numvale::decimal::kSumDigits) &&
+      AddExactTexts(exact_left, exact_right, &exact_sum)) {
+    char* out = right;
+    if (exact_sum.negative) *out++ = '-';
+    WriteEngineeringDigits(exact_sum.digits, exact_sum.count,
+                           exact_sum.exponent, exact_sum.zero, out);
+    return right;
+  }
   decContext context = Decimal128Context();
   decNumber a, b, sum;
   ReadOperands(left, right, &context, &a, &b);
@@ -129,6 +161,10 @@ char* NUMVALE_CALL DecimalAdd(const char* left, char* right) {
 }
 
 int32_t NUMVALE_CALL DecimalCompare(const char* left, const char* right) {
+  ExactText exact_left, exact_right;
+  if (ReadExactText(left, &exact_left) && ReadExactText(right, &exact_right)) {
+    return CompareExactTexts(exact_left, exact_right);
+  }
   decContext context = Decimal128Context();
   decNumber a, b, order;
   ReadOperands(left, right, &context, &a, &b);

@@ -1,15 +1,23 @@
 // 128-bit two's-complement values for the Int128 exports.
 //
-// Two value types share one interface: PortableInt128 on two 64-bit halves
-// (the only one on 32-bit targets) and NativeInt128 on unsigned __int128
-// where the compiler has it. The operations (AddOverflows, DivMod, Compare;
-// Parse and Format in int128_text.h) are templates over either type;
-// `Value` names the one the exports use. Nothing here touches the heap or
-// writable global state. In the division code a "limb" is a 32-bit word of
-// a value; "digits" are always decimal ones.
+// A value is a 128-bit pattern read as a signed integer in two's
+// complement, -2^127 .. 2^127 - 1: it is built from and read back as its
+// two 64-bit halves, high() and low() (the record's bytes 8 .. 15 and
+// 0 .. 7), and supports only what the exports need: wrapping addition and
+// negation, equality, the full 64-by-64-bit product (MulWide), and unsigned
+// quotient and remainder of the bit patterns (UnsignedDivMod), from which
+// the templates below make the signed order (Compare), checked addition
+// (AddOverflows) and truncating division (DivMod); Parse and Format are in
+// int128_text.h. Two types share that interface: PortableInt128 on two
+// 64-bit halves (the only one on 32-bit targets) and NativeInt128 on
+// unsigned __int128 where the compiler has it; `Value` names the one the
+// exports use. Nothing here touches the heap or writable global state. In
+// the division code a "limb" is a 32-bit word of a value; "digits" are
+// always decimal ones.
 #ifndef NUMVALE_SRC_INTEGER_INT128_H_
 #define NUMVALE_SRC_INTEGER_INT128_H_
 
+#include <assert.h>
 #include <stdint.h>
 #include <string.h>
 
@@ -67,9 +75,12 @@ class PortableInt128 {
 // m - n + 1 quotient limbs to q and the n remainder limbs to r.
 inline void KnuthDivide(const uint32_t* u, int m, const uint32_t* v, int n,
                         uint32_t* q, uint32_t* r) {
+  assert(2 <= n && n <= m && m <= 4);
+  assert(v[n - 1] != 0);
   constexpr uint64_t kBase = uint64_t{1} << 32;
-  // Normalize so the divisor's top limb has its high bit set. Shifting a
-  // pair of limbs held in 64 bits keeps s == 0 well defined.
+  /* D1: normalize */
+  // Shift so the divisor's top limb has its high bit set. Shifting a pair
+  // of limbs held in 64 bits keeps s == 0 well defined.
   const int s = __builtin_clz(v[n - 1]);
   const auto shifted = [s](uint32_t high, uint32_t low) {
     return static_cast<uint32_t>(((uint64_t{high} << 32) | low) >> (32 - s));
@@ -81,10 +92,13 @@ inline void KnuthDivide(const uint32_t* u, int m, const uint32_t* v, int n,
   un[m] = shifted(0, u[m - 1]);
   for (int i = m - 1; i > 0; --i) un[i] = shifted(u[i], u[i - 1]);
   un[0] = shifted(u[0], 0);
+  assert((vn[n - 1] >> 31) != 0);
 
+  /* D2: loop over the quotient limbs, most significant first */
   for (int j = m - n; j >= 0; --j) {
-    // Estimate the quotient limb from the top two dividend limbs; it is
-    // at most two too large, and the loop below removes most of that.
+    /* D3: estimate the quotient limb */
+    // From the top two dividend limbs; it is at most two too large, and
+    // the test against the next limb removes most of that.
     const uint64_t top = (uint64_t{un[j + n]} << 32) | un[j + n - 1];
     uint64_t qhat = top / vn[n - 1];
     uint64_t rhat = top - qhat * vn[n - 1];
@@ -93,7 +107,8 @@ inline void KnuthDivide(const uint32_t* u, int m, const uint32_t* v, int n,
       rhat += vn[n - 1];
       if (rhat >= kBase) break;
     }
-    // Subtract qhat * vn from the current window of un.
+    /* D4: multiply and subtract */
+    // qhat * vn from the current window of un.
     uint64_t carry = 0;
     uint64_t borrow = 0;
     for (int i = 0; i < n; ++i) {
@@ -105,8 +120,10 @@ inline void KnuthDivide(const uint32_t* u, int m, const uint32_t* v, int n,
     }
     const uint64_t t = uint64_t{un[j + n]} - carry - borrow;
     un[j + n] = static_cast<uint32_t>(t);
+    /* D5: test the remainder */
     q[j] = static_cast<uint32_t>(qhat);
     if ((t >> 63) != 0) {
+      /* D6: add back */
       // qhat was still one too large (rare): add the divisor back.
       q[j] -= 1;
       uint64_t sum_carry = 0;
@@ -117,8 +134,9 @@ inline void KnuthDivide(const uint32_t* u, int m, const uint32_t* v, int n,
       }
       un[j + n] += static_cast<uint32_t>(sum_carry);
     }
+    /* D7: loop on j */
   }
-  // Undo the normalization.
+  /* D8: unnormalize the remainder */
   for (int i = 0; i < n; ++i) {
     r[i] = static_cast<uint32_t>(((uint64_t{un[i + 1]} << 32) | un[i]) >> s);
   }
@@ -219,12 +237,70 @@ class NativeInt128 {
       *remainder = NativeInt128(0, n % d);
       return;
     }
+#if defined(__x86_64__)
+    // Without the library routine, whose 128-bit arguments and result pass
+    // through memory: under the Windows calling convention, where the
+    // result is written in halves and read back whole, it took three times
+    // the time of the divisions themselves.
+    if (divisor.high() != 0) {
+      WideDivisorDivMod(dividend, divisor, quotient, remainder);
+    } else {
+      // Long division by one 64-bit digit: high / d, then the rest.
+      const uint64_t d = divisor.low();
+      const uint64_t high = dividend.high();
+      uint64_t rest;
+      const uint64_t low = DivideTwoByOne(high % d, dividend.low(), d, &rest);
+      *quotient = NativeInt128(high / d, low);
+      *remainder = NativeInt128(0, rest);
+    }
+    return;
+#endif
     const NativeUint128 q = dividend.bits_ / divisor.bits_;
     *quotient = FromBits(q);
     *remainder = FromBits(dividend.bits_ - q * divisor.bits_);
   }
 
  private:
+#if defined(__x86_64__)
+  // (high:low) / divisor for high < divisor, and the remainder, by the
+  // processor's 128-by-64-bit division, which the compiler does not emit
+  // for a quotient it cannot prove to fit 64 bits.
+  static uint64_t DivideTwoByOne(uint64_t high, uint64_t low, uint64_t divisor,
+                                 uint64_t* remainder) {
+    uint64_t quotient;
+    __asm__("divq %4"
+            : "=a"(quotient), "=d"(*remainder)
+            : "a"(low), "d"(high), "rm"(divisor));
+    return quotient;
+  }
+
+  // divisor >= 2^64, so the quotient fits 64 bits. The quotient of the
+  // halved dividend by the divisor's top 64 bits, normalized, undone by
+  // the normalization, is the quotient or one more than it after one
+  // decrement (Hacker's Delight, 9-5): one hardware division and one
+  // correction, where the library routine takes a call and more branches.
+  static void WideDivisorDivMod(NativeInt128 dividend, NativeInt128 divisor,
+                                NativeInt128* quotient,
+                                NativeInt128* remainder) {
+    const int shift = __builtin_clzll(divisor.high());  // 0 .. 63
+    const uint64_t top = static_cast<uint64_t>((divisor.bits_ << shift) >> 64);
+    const NativeUint128 halved = dividend.bits_ >> 1;
+    // halved < 2^127 <= top * 2^64, so the division cannot overflow.
+    uint64_t unused;
+    uint64_t q = DivideTwoByOne(static_cast<uint64_t>(halved >> 64),
+                                static_cast<uint64_t>(halved), top, &unused) >>
+                 (63 - shift);
+    if (q != 0) --q;
+    NativeUint128 r = dividend.bits_ - NativeUint128{q} * divisor.bits_;
+    if (r >= divisor.bits_) {
+      ++q;
+      r -= divisor.bits_;
+    }
+    *quotient = NativeInt128(0, q);
+    *remainder = FromBits(r);
+  }
+#endif
+
   static constexpr NativeInt128 FromBits(NativeUint128 bits) {
     NativeInt128 x;
     x.bits_ = bits;

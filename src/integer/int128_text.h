@@ -3,6 +3,7 @@
 #ifndef NUMVALE_SRC_INTEGER_INT128_TEXT_H_
 #define NUMVALE_SRC_INTEGER_INT128_TEXT_H_
 
+#include <assert.h>
 #include <stdint.h>
 #include <string.h>
 
@@ -23,20 +24,28 @@ constexpr uint64_t kTenTo19Reciprocal = 0xD83C94FB6D2AC34Au;
 template <class T>
 constexpr uint64_t DivideByTenTo19(uint64_t high, uint64_t low,
                                    uint64_t* remainder) {
+  assert(high < kTenTo19);
+  /* D1: estimate the quotient from the reciprocal */
+  // q1:q0 = high * reciprocal + (high + 1):low, whose top half is the
+  // quotient or one more than it.
   uint64_t q1 = 0;
   uint64_t q0 = T::MulWide(kTenTo19Reciprocal, high, &q1);
   const uint64_t add_low = q0 + low;
   q1 += high + 1 + (add_low < q0 ? 1 : 0);
   q0 = add_low;
+  /* D2: multiply and subtract, modulo 2^64 */
   uint64_t r = low - q1 * kTenTo19;
+  /* D3: add back when the estimate was one too large */
   if (r > q0) {
     --q1;
     r += kTenTo19;
   }
+  /* D4: correct a remainder still at least the divisor (rare) */
   if (r >= kTenTo19) {
     ++q1;
     r -= kTenTo19;
   }
+  assert(r < kTenTo19);
   *remainder = r;
   return q1;
 }

@@ -70,6 +70,22 @@ inline int32_t DirectOrder(const std::string& left, const std::string& right) {
   return decNumberToInt32(&order, &context);
 }
 
+// decimal128ToString of the record, with a NaN's exponent-continuation bits
+// 110 .. 113 cleared first (that function would print NaN0 for a zero
+// payload when one is set, where everywhere else a NaN ignores those bits):
+// Decfloat34ToString as decNumber's calls do it.
+inline std::string DirectScientificText(const ::Decfloat34& record) {
+  decimal128 encoded;
+  std::memcpy(encoded.bytes, record.bytes, sizeof encoded.bytes);
+  if ((encoded.bytes[15] & DECIMAL_NaN) == DECIMAL_NaN) {
+    encoded.bytes[13] &= 0x3F;
+    encoded.bytes[14] &= 0xFC;
+  }
+  char text[DECIMAL128_String];
+  decimal128ToString(&encoded, text);
+  return text;
+}
+
 // decNumber's scientific form of the number a record holds, which
 // decimal128ToNumber decodes field by field.
 inline std::string DirectText(const ::Decfloat34& record) {

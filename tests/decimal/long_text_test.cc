@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -160,6 +161,24 @@ TEST_P(AdversarialTextTest, ReadsAsDecNumberReadsTheWholeText) {
 INSTANTIATE_TEST_SUITE_P(Table, AdversarialTextTest,
                          testing::ValuesIn(AdversarialCases()));
 
+// The digit runs of a long text are scanned several bytes at a time: a
+// byte just outside '0' .. '9', or with its high bit set, at any place of
+// a run (before, in and after the point, in the exponent) breaks the
+// syntax exactly as it does for decNumber.
+TEST(LongTextCharacterTest, ByteNextToTheDigitsBreaksTheText) {
+  const std::string digits = "1" + k34Digits + k34Digits + "." + k34Digits +
+                             Zeros(20) + "E+" + Zeros(20) + "12";
+  for (const char junk :
+       {'/', ':', '\x7F', '\x80', '\xB0', '\xB9', '\xF9', '\xFF'}) {
+    for (size_t at = 0; at < digits.size(); ++at) {
+      std::string text = digits;
+      text[at] = junk;
+      ExpectDirectReading(text);
+      if (HasFailure()) return;
+    }
+  }
+}
+
 // Random texts of every shape the syntax allows, long enough to be
 // shortened, with digit runs and exponents chosen to land on ties, zero
 // tails and the edges of the exponent range, and some broken by one
@@ -298,11 +317,15 @@ class RandomText {
   std::mt19937_64 random_;
 };
 
+// NUMVALE_ORACLE_CASES sets the number of texts (default 20000), as for the
+// other tests against decNumber's own calls.
 TEST(RandomLongTextTest, ReadsAsDecNumberReadsTheWholeText) {
+  const char* const cases_text = std::getenv("NUMVALE_ORACLE_CASES");
+  const long cases = cases_text != nullptr ? std::atol(cases_text) : 20000;
   RandomText generator(20261224);
   std::string previous = "1";
-  int shortened = 0;
-  for (int i = 0; i < 20000; ++i) {
+  long shortened = 0;
+  for (long i = 0; i < cases; ++i) {
     const std::string text = generator.Next();
     shortened += text.size() > 42;
     ExpectDirectReading(text);
@@ -313,7 +336,7 @@ TEST(RandomLongTextTest, ReadsAsDecNumberReadsTheWholeText) {
     if (HasFailure()) break;
   }
   // The generator is meant to make mostly texts that are shortened.
-  EXPECT_GT(shortened, 10000);
+  EXPECT_GT(shortened, cases / 2);
 }
 
 }  // namespace

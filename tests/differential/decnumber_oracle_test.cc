@@ -1,17 +1,24 @@
-// Two exports that do not only make decNumber's own calls, against those
-// calls: Decfloat34Div (binary division where it applies) against
-// decNumberDivide, and DecimalAdd's printing against decNumberToEngString.
-// decNumber is linked into this program directly, as the oracle.
+// The exports that do not make decNumber's own calls, against those calls:
+// Decfloat34Div (binary division where it applies) against decNumberDivide;
+// DecimalAdd and DecimalCompare, which read each text straight to a number
+// (or add and order texts that read exactly without decNumber), against
+// reading it into a record and decoding that, and DecimalAdd's printing
+// against decNumberToEngString; Decfloat34ToString, which prints the
+// declets itself, against decimal128ToString. decNumber is linked into this
+// program directly, as the oracle.
 //
 // NUMVALE_ORACLE_CASES sets the random cases per export (default 200000);
 // scripts/differential runs this program with millions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "decimal/decnumber.h"
+#include "decimal/direct_reading.h"
 #include "support.h"
 
 namespace numvale::test {
@@ -57,11 +64,35 @@ std::string OracleTextAdd(const std::string& left, const std::string& right) {
   return text;
 }
 
+int32_t OracleTextCompare(const std::string& left, const std::string& right) {
+  decContext context = OracleContext();
+  decimal128 left_record, right_record;
+  decimal128FromString(&left_record, left.c_str(), &context);
+  decimal128FromString(&right_record, right.c_str(), &context);
+  decNumber a, b, order;
+  decimal128ToNumber(&left_record, &a);
+  decimal128ToNumber(&right_record, &b);
+  decNumberCompare(&order, &a, &b, &context);
+  return decNumberToInt32(&order, &context);
+}
+
+std::string ToStringExport(const ::Decfloat34& record) {
+  char text[NUMVALE_DECIMAL_TEXT_SIZE];
+  std::memset(text, 'x', sizeof text);
+  const int32_t length = Decfloat34ToString(&record, text);
+  const std::string written = text;
+  // The length returned is the length written.
+  EXPECT_EQ(static_cast<size_t>(length), written.size()) << written;
+  return written;
+}
+
+// The buffer holds the right text, however long, and then the sum.
 std::string TextAdd(const std::string& left, const std::string& right) {
-  char buffer[NUMVALE_DECIMAL_TEXT_SIZE] = {};
-  std::memcpy(buffer, right.c_str(), right.size() + 1);
-  DecimalAdd(left.c_str(), buffer);
-  return buffer;
+  std::vector<char> buffer(
+      std::max<size_t>(NUMVALE_DECIMAL_TEXT_SIZE, right.size() + 1));
+  std::memcpy(buffer.data(), right.c_str(), right.size() + 1);
+  DecimalAdd(left.c_str(), buffer.data());
+  return buffer.data();
 }
 
 ::Decfloat34 Divide(const ::Decfloat34& a, const ::Decfloat34& b) {
@@ -271,6 +302,244 @@ TEST(Division, KeepsEveryDigitInPlace) {
             Hex(OracleDivide(Dec("1"), distinct)));
   EXPECT_EQ(ToText(Divide(Dec("2004006008010012014016018020022024"), distinct)),
             "2");
+}
+
+// Texts chosen to break a reading that takes a shortcut: ties and sticky
+// digits at the 35th digit, roundings that carry into a new digit or into
+// overflow, both ends of the exponent range and of the subnormal range,
+// clamping of large exponents, zeros, NaN payloads of every length, and
+// syntax that is nearly valid.
+const char* const kAdversarialTexts[] = {
+    "12345678901234567890123456789012345",
+    "12345678901234567890123456789012355",
+    "123456789012345678901234567890123450",
+    "123456789012345678901234567890123451",
+    "1234567890123456789012345678901234500001",
+    "-99999999999999999999999999999999995",
+    "9999999999999999999999999999999999.5",
+    "99999999999999999999999999999999995E+6111",
+    "9999999999999999999999999999999999E+6111",
+    "9999999999999999999999999999999999E+6112",
+    "1E+6144",
+    "1E+6145",
+    "-1E+6145",
+    "1E+6120",
+    "123E+6110",
+    "0E+9999",
+    "-0E-9999",
+    "0E+6112",
+    "0E-6177",
+    "1E-6176",
+    "1E-6177",
+    "5E-6177",
+    "15E-6177",
+    "25E-6177",
+    "251E-6178",
+    "1E-6143",
+    "9999999999999999999999999999999999E-6176",
+    "99999999999999999999999999999999995E-6177",
+    "0.000000000000000000000000000000000000",
+    "-0",
+    "+0.0",
+    ".5",
+    "5.",
+    "-.0E-3",
+    "NaN",
+    "-NaN",
+    "nan1",
+    "sNaN",
+    "-sNaN0",
+    "NaN000000000000000000000000000000001",
+    "NaN999999999999999999999999999999999",
+    "NaN9999999999999999999999999999999999",
+    "sNaN123456789012345678901234567890123",
+    "Inf",
+    "-infinity",
+    "INFINITY",
+    "Infinit",
+    "",
+    "-",
+    "+",
+    ".",
+    "E5",
+    "1E",
+    "1E+",
+    "1e-",
+    "1.2.3",
+    "1 ",
+    " 1",
+    "1x",
+    "++1",
+    "1E+1.5",
+    "0x10",
+    "1E2147483647",
+    "1E-2147483648",
+    "1E+999999999",
+    "1E-999999999",
+};
+
+TEST(TextOperands, AgreeWithReadingIntoRecordsOnAdversarialTexts) {
+  for (const char* left : kAdversarialTexts) {
+    for (const char* right : kAdversarialTexts) {
+      ASSERT_EQ(TextAdd(left, right), OracleTextAdd(left, right))
+          << "'" << left << "' + '" << right << "'";
+      ASSERT_EQ(DecimalCompare(left, right), OracleTextCompare(left, right))
+          << "'" << left << "' <=> '" << right << "'";
+    }
+  }
+}
+
+TEST(TextOperands, CompareAgreesWithReadingIntoRecordsOnRandomTexts) {
+  TextSource source(43);
+  const long cases = RandomCases();
+  long differences = 0;
+  for (long i = 0; i < cases; ++i) {
+    const std::string left = source.Next();
+    const std::string right = RightOperand(source, left);
+    const int32_t expected = OracleTextCompare(left, right);
+    const int32_t seen = DecimalCompare(left.c_str(), right.c_str());
+    if (seen != expected && ++differences <= 10) {
+      ADD_FAILURE() << left << " <=> " << right << ": " << seen
+                    << ", decNumber " << expected;
+    }
+  }
+  EXPECT_EQ(differences, 0) << "of " << cases << " comparisons";
+}
+
+// Pairs of texts that are near in value: one number written again with
+// its point moved and the exponent to match, with leading or trailing
+// zeros added, with one digit one up or down, or with its 34th digit and
+// more, and with the other sign or the same: the order is decided by the
+// last places, by trailing zeros, or by the rounding of the 35th digit, and
+// the sum is exact, cancels to a zero, or carries into a 35th digit.
+TEST(TextOperands, AgreeWithReadingIntoRecordsOnNearTexts) {
+  TextSource source(45);
+  const long cases = RandomCases();
+  long differences = 0;
+  for (long i = 0; i < cases; ++i) {
+    const unsigned count = 1 + source.Below(36);
+    std::string digits;
+    for (unsigned k = 0; k < count; ++k) {
+      digits += static_cast<char>('0' + source.Below(10));
+    }
+    int exponent;
+    switch (source.Below(3)) {
+      case 0:
+        exponent = -6176 - static_cast<int>(source.Below(40)) +
+                   static_cast<int>(source.Below(40));
+        break;
+      case 1:
+        exponent =
+            6111 - static_cast<int>(count) + static_cast<int>(source.Below(40));
+        break;
+      default:
+        exponent = static_cast<int>(source.Below(41)) - 20;
+        break;
+    }
+    const std::string sign = source.Below(2) ? "-" : "";
+    const std::string left = sign + digits + "E" + std::to_string(exponent);
+    std::string other = digits;
+    int other_exponent = exponent;
+    switch (source.Below(5)) {
+      case 0: {  // trailing zeros
+        const unsigned zeros = source.Below(4);
+        other += std::string(zeros, '0');
+        other_exponent -= static_cast<int>(zeros);
+        break;
+      }
+      case 1:  // leading zeros
+        other = std::string(source.Below(4), '0') + other;
+        break;
+      case 2: {  // one digit changed
+        const size_t at = source.Below(count);
+        other[at] = static_cast<char>(other[at] == '9'   ? '8'
+                                      : other[at] == '0' ? '1'
+                                                         : other[at] + 1);
+        break;
+      }
+      case 3:  // a 35th digit
+        other += static_cast<char>('0' + source.Below(10));
+        other_exponent -= 1;
+        break;
+      default:
+        break;
+    }
+    // The point moved into, or ahead of, the digits.
+    const size_t point = source.Below(static_cast<unsigned>(other.size()) + 1);
+    const int moved = static_cast<int>(other.size() - point);
+    other.insert(point, ".");
+    const std::string other_sign = source.Below(2) ? "" : "-";
+    const std::string right =
+        other_sign + other + "E" + std::to_string(other_exponent + moved);
+    const int32_t expected = OracleTextCompare(left, right);
+    const int32_t seen = DecimalCompare(left.c_str(), right.c_str());
+    if (seen != expected && ++differences <= 10) {
+      ADD_FAILURE() << left << " <=> " << right << ": " << seen
+                    << ", decNumber " << expected;
+    }
+    const std::string expected_sum = OracleTextAdd(left, right);
+    const std::string seen_sum = TextAdd(left, right);
+    if (seen_sum != expected_sum && ++differences <= 10) {
+      ADD_FAILURE() << left << " + " << right << ": " << seen_sum
+                    << ", decNumber " << expected_sum;
+    }
+  }
+  EXPECT_EQ(differences, 0) << "of " << cases << " pairs";
+}
+
+// Every one of the 1024 declets, canonical or not, at each of the eleven
+// places of the coefficient, with the first digit and the exponent set so
+// that each layout is reached: an integer, a full stop inside the digits,
+// leading zeros after "0.", and an exponent.
+TEST(ScientificText, AgreesWithDecNumberOnEveryDecletAtEveryPlace) {
+  // The top 18 bits: sign, combination (5 bits) and exponent continuation
+  // (12 bits). The exponent is biased by 6176.
+  const auto head = [](bool negative, unsigned msd, int exponent) {
+    const unsigned biased = static_cast<unsigned>(exponent + 6176);
+    const unsigned top = biased >> 12;
+    const unsigned combination =
+        msd < 8 ? (top << 3) | msd : 0x18 | (top << 1) | (msd & 1);
+    return (uint64_t{negative} << 17) | (uint64_t{combination} << 12) |
+           (biased & 0xFFF);
+  };
+  for (const int exponent : {0, -1, -20, -33, -34, -39, -40, 1, 6111, -6176}) {
+    for (const unsigned msd : {0u, 1u, 9u}) {
+      for (int place = 0; place < 11; ++place) {
+        for (unsigned declet = 0; declet < 1024; ++declet) {
+          // Bits 109 .. 0: declet 0 is the most significant.
+          const int low_bit = 100 - 10 * place;
+          uint64_t high = head(declet & 1, msd, exponent) << 46, low = 0;
+          if (low_bit >= 64) {
+            high |= uint64_t{declet} << (low_bit - 64);
+          } else {
+            low |= uint64_t{declet} << low_bit;
+            if (low_bit > 54) high |= uint64_t{declet} >> (64 - low_bit);
+          }
+          const ::Decfloat34 record = Decfloat34Bits(high, low);
+          ASSERT_EQ(ToStringExport(record), DirectScientificText(record))
+              << Hex(record);
+        }
+      }
+    }
+  }
+}
+
+// Random bit patterns (every combination field, NaN payloads with their
+// unused bits set, non-canonical declets), and records of random texts.
+TEST(ScientificText, AgreesWithDecNumberOnRandomRecords) {
+  TextSource source(44);
+  const long cases = RandomCases();
+  long differences = 0;
+  for (long i = 0; i < cases; ++i) {
+    const ::Decfloat34 record = RandomRecord(source);
+    const std::string expected = DirectScientificText(record);
+    const std::string seen = ToStringExport(record);
+    if (seen != expected && ++differences <= 10) {
+      ADD_FAILURE() << Hex(record) << ": " << seen << ", decNumber "
+                    << expected;
+    }
+  }
+  EXPECT_EQ(differences, 0) << "of " << cases << " records";
 }
 
 }  // namespace

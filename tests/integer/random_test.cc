@@ -3,6 +3,7 @@
 #include <stdint.h>
 
 #include <boost/multiprecision/cpp_int.hpp>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -163,6 +164,52 @@ TEST(Int128RandomTest, ExportsAgreeWithBigIntegers) {
     }
 
     EXPECT_EQ(Int128Compare(&a, &b), x < y ? -1 : (x > y ? 1 : 0));
+  }
+}
+
+// Divisors of 2^64 or more, whose quotients fit 64 bits: dividends at and
+// either side of a multiple of the divisor, so that every estimate of the
+// quotient and its one correction are reached, against cpp_int.
+TEST(Int128RandomTest, WideDivisorsAgreeWithBigIntegers) {
+  const char* const cases_text = std::getenv("NUMVALE_ORACLE_CASES");
+  const long cases = cases_text != nullptr ? std::atol(cases_text) : 200000;
+  std::mt19937_64 rng(20261225);
+  const cpp_int kTwoTo64 = cpp_int(1) << 64;
+  for (long i = 0; i < cases; ++i) {
+    // A magnitude of 65 .. 127 bits, and a quotient that keeps the product
+    // within 127 bits.
+    const int divisor_bits = 65 + static_cast<int>(rng() % 63);
+    cpp_int divisor = (cpp_int(rng()) << 64) | cpp_int(rng());
+    divisor >>= 128 - divisor_bits;
+    divisor |= cpp_int(1) << (divisor_bits - 1);
+    const int quotient_bits =
+        static_cast<int>(rng() % static_cast<uint64_t>(128 - divisor_bits));
+    cpp_int quotient = quotient_bits == 0
+                           ? cpp_int(0)
+                           : (cpp_int(rng()) >> (64 - quotient_bits));
+    cpp_int dividend = quotient * divisor;
+    switch (rng() % 4) {
+      case 0:
+        break;
+      case 1:
+        dividend += divisor - 1;
+        break;
+      case 2:
+        if (dividend > 0) dividend -= 1;
+        break;
+      default:
+        dividend += (cpp_int(rng()) << 64 | cpp_int(rng())) % divisor;
+        break;
+    }
+    if (dividend >= TwoTo127()) dividend = TwoTo127() - 1;
+    const cpp_int x = rng() % 2 ? cpp_int(-dividend) : dividend;
+    const cpp_int y = rng() % 2 ? cpp_int(-divisor) : divisor;
+    Int128 q = Wrapped(x), r;
+    const Int128 d = Wrapped(y);
+    ASSERT_EQ(Int128Div(&q, &d, &r), 0) << x << " / " << y;
+    ASSERT_EQ(q, Wrapped(x / y)) << x << " / " << y;
+    ASSERT_EQ(r, Wrapped(x % y)) << x << " / " << y;
+    ASSERT_LT(abs(x / y), kTwoTo64);
   }
 }
 

@@ -1,0 +1,203 @@
+// Ordering and adding decimal texts that read exactly, without decNumber.
+//
+// A text of at most 34 significant digits whose value lies within the
+// decimal128 range, subnormal values included, is read by
+// decNumberFromString under the decimal128 context without rounding,
+// overflow or underflow: its number is the text's value. Two such values
+// are ordered by their signs, then the places of their first significant
+// digits, then the digits, which the text already holds; and when neither
+// exponent is clamped and both coefficients fit 18 digits at the smaller
+// exponent, their sum is exact, as decNumberAdd then gives it. Every other
+// text
+// (more digits, a far exponent, a special value, broken syntax) is left to
+// decNumber.
+#ifndef NUMVALE_DECIMAL_EXACT_TEXT_H_
+#define NUMVALE_DECIMAL_EXACT_TEXT_H_
+
+#include <cstdint>
+#include <cstring>
+
+namespace numvale::decimal {
+
+struct ExactText {
+  bool negative;
+  int32_t count;     // significant digits, from the first nonzero one; 0: zero
+  int64_t exponent;  // the exponent of the last digit
+  int64_t adjusted;  // the exponent of the first significant digit
+  char digits[34];
+};
+
+namespace exact_text_internal {
+
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Leading zeros of a fraction, and exponent digits, past which a text is
+// left to decNumber: well beyond the range, and far from int64 limits.
+constexpr int64_t kZeroLimit = 100000;
+constexpr int kExponentDigits = 9;
+
+// The decimal128 range: the smallest exponent of a subnormal digit, and
+// the largest adjusted exponent.
+constexpr int64_t kSmallestExponent = -6176;
+constexpr int64_t kLargestAdjusted = 6144;
+
+}  // namespace exact_text_internal
+
+// Reads text into *out when decNumber reads it exactly (see above) and it
+// has at most most_digits significant digits; false when the text is for
+// decNumber to read.
+inline bool ReadExactText(const char* text, ExactText* out,
+                          int32_t most_digits = 34) {
+  using namespace exact_text_internal;
+  const char* c = text;
+  out->negative = *c == '-';
+  if (*c == '+' || *c == '-') ++c;
+  bool any_digit = false;
+  int32_t count = 0;
+  while (*c == '0') {
+    ++c;
+    any_digit = true;
+  }
+  for (; IsDigit(*c); ++c) {
+    if (count == most_digits) return false;
+    out->digits[count++] = *c;
+    any_digit = true;
+  }
+  int64_t fraction_digits = 0;
+  if (*c == '.') {
+    ++c;
+    if (count == 0) {
+      for (; *c == '0'; ++c) {
+        if (++fraction_digits > kZeroLimit) return false;
+        any_digit = true;
+      }
+    }
+    for (; IsDigit(*c); ++c) {
+      if (count == most_digits) return false;
+      out->digits[count++] = *c;
+      ++fraction_digits;
+      any_digit = true;
+    }
+  }
+  if (!any_digit) return false;
+
+  int64_t exponent = 0;
+  if (*c == 'e' || *c == 'E') {
+    ++c;
+    const bool negative_exponent = *c == '-';
+    if (*c == '+' || *c == '-') ++c;
+    if (!IsDigit(*c)) return false;
+    while (*c == '0') ++c;
+    for (int digits = 0; IsDigit(*c); ++c) {
+      if (++digits > kExponentDigits) return false;
+      exponent = exponent * 10 + (*c - '0');
+    }
+    if (negative_exponent) exponent = -exponent;
+  }
+  if (*c != '\0') return false;
+
+  out->count = count;
+  exponent -= fraction_digits;
+  out->exponent = exponent;
+  if (count == 0) return true;  // a zero of any exponent
+  out->adjusted = exponent + count - 1;
+  return exponent >= kSmallestExponent && out->adjusted <= kLargestAdjusted;
+}
+
+// -1, 0 or 1 as a is less than, equal to or greater than b.
+inline int32_t CompareExactTexts(const ExactText& a, const ExactText& b) {
+  const int32_t sign_a = a.count == 0 ? 0 : a.negative ? -1 : 1;
+  const int32_t sign_b = b.count == 0 ? 0 : b.negative ? -1 : 1;
+  if (sign_a != sign_b) return sign_a < sign_b ? -1 : 1;
+  if (sign_a == 0) return 0;
+  int32_t magnitude;
+  if (a.adjusted != b.adjusted) {
+    magnitude = a.adjusted < b.adjusted ? -1 : 1;
+  } else {
+    // Digits at the same places; past the shorter, the longer one is
+    // larger when any of its remaining digits is not 0.
+    const int32_t shorter = a.count < b.count ? a.count : b.count;
+    const int order =
+        std::memcmp(a.digits, b.digits, static_cast<std::size_t>(shorter));
+    if (order != 0) {
+      magnitude = order < 0 ? -1 : 1;
+    } else {
+      const ExactText& longer = a.count > b.count ? a : b;
+      bool rest_nonzero = false;
+      for (int32_t i = shorter; i < longer.count; ++i) {
+        rest_nonzero |= longer.digits[i] != '0';
+      }
+      magnitude = !rest_nonzero ? 0 : &longer == &a ? 1 : -1;
+    }
+  }
+  return sign_a * magnitude;
+}
+
+// A sum: its sign, digits (characters, the first significant unless the sum
+// is zero, which has the one digit 0) and exponent.
+struct ExactSum {
+  bool negative;
+  bool zero;
+  int32_t count;
+  int32_t exponent;
+  char digits[20];
+};
+
+// The digits of a sum are worked in 64 bits: each coefficient, at the
+// smaller exponent, has at most this many, so the sum has at most 19.
+constexpr int32_t kSumDigits = 18;
+
+// a + b as decNumberAdd gives it under the decimal128 context, when both
+// read as they stand (no exponent clamped) and each coefficient at the
+// smaller exponent has at most kSumDigits digits, so that the sum is
+// exact; false when the sum is for decNumber.
+inline bool AddExactTexts(const ExactText& a, const ExactText& b,
+                          ExactSum* sum) {
+  using namespace exact_text_internal;
+  // Past this exponent decNumber clamps a number as it reads it.
+  constexpr int64_t kLargestExponent = 6111;
+  if (a.count > kSumDigits || b.count > kSumDigits ||
+      a.exponent < kSmallestExponent || a.exponent > kLargestExponent ||
+      b.exponent < kSmallestExponent || b.exponent > kLargestExponent) {
+    return false;
+  }
+  const int64_t exponent = a.exponent < b.exponent ? a.exponent : b.exponent;
+  const int64_t shift_a = a.count == 0 ? 0 : a.exponent - exponent;
+  const int64_t shift_b = b.count == 0 ? 0 : b.exponent - exponent;
+  if (a.count + shift_a > kSumDigits || b.count + shift_b > kSumDigits) {
+    return false;
+  }
+  const auto coefficient = [](const ExactText& x, int64_t shift) {
+    uint64_t value = 0;
+    for (int32_t i = 0; i < x.count; ++i) {
+      value = value * 10 + static_cast<uint64_t>(x.digits[i] - '0');
+    }
+    for (; shift > 0; --shift) value *= 10;
+    return value;
+  };
+  const uint64_t x = coefficient(a, shift_a), y = coefficient(b, shift_b);
+  uint64_t r;
+  if (a.negative == b.negative) {
+    r = x + y;
+    sum->negative = a.negative;
+  } else {
+    // The smaller magnitude from the larger; equal ones give +0.
+    r = x >= y ? x - y : y - x;
+    sum->negative = x > y ? a.negative : x < y ? b.negative : false;
+  }
+  sum->zero = r == 0;
+  sum->exponent = static_cast<int32_t>(exponent);
+  char reversed[20];
+  int32_t count = 0;
+  do {
+    reversed[count++] = static_cast<char>('0' + r % 10);
+    r /= 10;
+  } while (r != 0);
+  sum->count = count;
+  for (int32_t i = 0; i < count; ++i) sum->digits[i] = reversed[count - 1 - i];
+  return true;
+}
+
+}  // namespace numvale::decimal
+
+#endif  // NUMVALE_DECIMAL_EXACT_TEXT_H_
