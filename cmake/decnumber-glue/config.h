@@ -2,7 +2,7 @@
  *
  * decNumber takes its byte order from WORDS_BIGENDIAN here (DECLITEND follows
  * from it): records in decNumber's types are in the host's byte order, which
- * src/decimal/context.h turns into the library's little-endian records. */
+ * src/decimal/records.h turns into the library's little-endian records. */
 #ifndef NUMVALE_DECNUMBER_CONFIG_H_
 #define NUMVALE_DECNUMBER_CONFIG_H_
 

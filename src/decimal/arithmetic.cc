@@ -1,4 +1,5 @@
-// Addition, division and comparison of Decfloat34 records.
+// Addition, division and comparison of Decfloat34 records, and comparison
+// of decimal64 records.
 //
 // Each export decodes both records before it writes anything, so one record
 // may be both arguments. Finite operands take the binary paths of
@@ -6,16 +7,20 @@
 // both give the same records. The status that the context gathers is dropped
 // on purpose: the host sees conditions only in the result.
 #include "decimal/context.h"
+#include "decimal/records.h"
 #include "decimal/fast_paths.h"
 
 using numvale::decimal::AddFinite;
 using numvale::decimal::CompareFinite;
 using numvale::decimal::Decimal128Context;
+using numvale::decimal::Decimal64Context;
 using numvale::decimal::DecodeDecimal128;
+using numvale::decimal::DecodeDecimal64;
 using numvale::decimal::DivideFinite;
 using numvale::decimal::EncodeDecimal128;
 using numvale::decimal::Finite;
 using numvale::decimal::LoadDecimal128;
+using numvale::decimal::LoadDecimal64;
 using numvale::decimal::StoreDecimal128;
 
 namespace {
@@ -79,6 +84,23 @@ int32_t NUMVALE_CALL Decfloat34Compare(const Decfloat34* a,
   decimal128ToNumber(&right_record, &right);
   decNumberCompare(&order, &left, &right, &context);
   // A NaN operand makes the order a NaN, which converts to 0.
+  return decNumberToInt32(&order, &context);
+}
+
+int32_t NUMVALE_CALL Decimal64Compare(const Decimal64* left,
+                                      const Decimal64* right) {
+  const decimal64 left_record = LoadDecimal64(left);
+  const decimal64 right_record = LoadDecimal64(right);
+  Finite left_value, right_value;
+  if (DecodeDecimal64(left_record, &left_value) &&
+      DecodeDecimal64(right_record, &right_value)) {
+    return CompareFinite(left_value, right_value);
+  }
+  decContext context = Decimal64Context();
+  decNumber a, b, order;
+  decimal64ToNumber(&left_record, &a);
+  decimal64ToNumber(&right_record, &b);
+  decNumberCompare(&order, &a, &b, &context);
   return decNumberToInt32(&order, &context);
 }
 

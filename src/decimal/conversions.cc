@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "decimal/context.h"
+#include "decimal/records.h"
 #include "decimal/long_text.h"
 
 using numvale::decimal::Decimal128Byte;
@@ -133,8 +134,9 @@ int32_t WriteScientific(const decimal128& record, char* text) {
   // order decNumber reads them on this host.
   uint32_t words[4];
   std::memcpy(words, record.bytes, sizeof words);
-  const uint32_t hi = words[kBigEndianHost ? 0 : 3], mh = words[kBigEndianHost ? 1 : 2],
-                 ml = words[kBigEndianHost ? 2 : 1], lo = words[kBigEndianHost ? 3 : 0];
+  constexpr bool big = numvale::kBigEndianHost;
+  const uint32_t hi = words[big ? 0 : 3], mh = words[big ? 1 : 2],
+                 ml = words[big ? 2 : 1], lo = words[big ? 3 : 0];
 
   char* out = text;
   if ((hi >> 31) != 0) *out++ = '-';

@@ -1,5 +1,4 @@
-// Addition and comparison of decimal texts, and comparison of decimal64
-// records.
+// Addition and comparison of decimal texts.
 //
 // Each text is read to the number Decfloat34FromString makes of it (rounded to
 // 34 digits, brought into range, invalid text a quiet NaN) before any
@@ -14,10 +13,8 @@
 using numvale::decimal::AddExactTexts;
 using numvale::decimal::CompareExactTexts;
 using numvale::decimal::Decimal128Context;
-using numvale::decimal::Decimal64Context;
 using numvale::decimal::ExactSum;
 using numvale::decimal::ExactText;
-using numvale::decimal::LoadDecimal64;
 using numvale::decimal::ReadExactText;
 using numvale::decimal::ShortenLongText;
 using numvale::decimal::ShortText;
@@ -168,18 +165,6 @@ int32_t NUMVALE_CALL DecimalCompare(const char* left, const char* right) {
   decContext context = Decimal128Context();
   decNumber a, b, order;
   ReadOperands(left, right, &context, &a, &b);
-  decNumberCompare(&order, &a, &b, &context);
-  return decNumberToInt32(&order, &context);
-}
-
-int32_t NUMVALE_CALL Decimal64Compare(const Decimal64* left,
-                                      const Decimal64* right) {
-  decContext context = Decimal64Context();
-  const decimal64 left_record = LoadDecimal64(left);
-  const decimal64 right_record = LoadDecimal64(right);
-  decNumber a, b, order;
-  decimal64ToNumber(&left_record, &a);
-  decimal64ToNumber(&right_record, &b);
   decNumberCompare(&order, &a, &b, &context);
   return decNumberToInt32(&order, &context);
 }
