@@ -215,6 +215,11 @@ inline uint64_t RecordWord(const uint8_t* bytes) {
   return word;
 }
 
+// Where a decimal128's less and more significant 64 bits are in its bytes:
+// a big-endian record (DECLITEND 0) has the more significant half first.
+constexpr int kLowHalf = DECLITEND ? 0 : 8;
+constexpr int kHighHalf = DECLITEND ? 8 : 0;
+
 inline void StoreRecordWord(uint8_t* bytes, uint64_t word) {
 #if (DECLITEND != 0) != (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
   word = __builtin_bswap64(word);
@@ -249,8 +254,8 @@ inline bool Combination(uint64_t high, unsigned* lead, unsigned* exponent_top) {
 
 // decimal128: sign, combination, 12 exponent bits, 11 declets.
 inline bool DecodeDecimal128(const decimal128& record, Finite* value) {
-  const uint64_t low = RecordWord(record.bytes),
-                 high = RecordWord(record.bytes + 8);
+  const uint64_t low = RecordWord(record.bytes + kLowHalf),
+                 high = RecordWord(record.bytes + kHighHalf);
   unsigned lead, exponent_top;
   if (!Combination(high, &lead, &exponent_top)) return false;
   value->negative = (high >> 63) != 0;
@@ -333,8 +338,8 @@ inline decimal128 EncodeDecimal128(const Finite& value) {
       static_cast<uint64_t>(kDeclets.declet[declet_10]) << 36 |
       static_cast<uint64_t>(kDeclets.declet[declet_9]) << 26 | middle >> 4;
   decimal128 record;
-  StoreRecordWord(record.bytes, low);
-  StoreRecordWord(record.bytes + 8, high);
+  StoreRecordWord(record.bytes + kLowHalf, low);
+  StoreRecordWord(record.bytes + kHighHalf, high);
   return record;
 }
 

@@ -75,12 +75,13 @@ inline int32_t DirectOrder(const std::string& left, const std::string& right) {
 // payload when one is set, where everywhere else a NaN ignores those bits):
 // Decfloat34ToString as decNumber's calls do it.
 inline std::string DirectScientificText(const ::Decfloat34& record) {
-  decimal128 encoded;
-  std::memcpy(encoded.bytes, record.bytes, sizeof encoded.bytes);
-  if ((encoded.bytes[15] & DECIMAL_NaN) == DECIMAL_NaN) {
-    encoded.bytes[13] &= 0x3F;
-    encoded.bytes[14] &= 0xFC;
+  ::Decfloat34 masked = record;
+  if ((masked.bytes[15] & DECIMAL_NaN) == DECIMAL_NaN) {
+    masked.bytes[13] &= 0x3F;
+    masked.bytes[14] &= 0xFC;
   }
+  decimal128 encoded;
+  CopyAcrossByteOrder(&encoded, masked);
   char text[DECIMAL128_String];
   decimal128ToString(&encoded, text);
   return text;

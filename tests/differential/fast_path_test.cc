@@ -51,7 +51,7 @@ decContext OracleContext(int kind) {
 
 decNumber Number(const ::Decfloat34& record) {
   decimal128 encoded;
-  std::memcpy(&encoded, record.bytes, sizeof encoded);
+  CopyAcrossByteOrder(&encoded, record);
   decNumber number;
   decimal128ToNumber(&encoded, &number);
   return number;
@@ -69,7 +69,7 @@ using Operation = decNumber* (*)(decNumber*, const decNumber*, const decNumber*,
   decimal128 encoded;
   decimal128FromNumber(&encoded, &result, &context);
   ::Decfloat34 record;
-  std::memcpy(record.bytes, encoded.bytes, sizeof record.bytes);
+  CopyAcrossByteOrder(&record, encoded);
   return record;
 }
 
@@ -84,8 +84,8 @@ int32_t OracleCompare(const ::Decfloat34& a, const ::Decfloat34& b) {
 int32_t OracleCompare64(const ::Decfloat16& a, const ::Decfloat16& b) {
   decContext context = OracleContext(DEC_INIT_DECIMAL64);
   decimal64 left_record, right_record;
-  std::memcpy(&left_record, a.bytes, sizeof left_record);
-  std::memcpy(&right_record, b.bytes, sizeof right_record);
+  CopyAcrossByteOrder(&left_record, a);
+  CopyAcrossByteOrder(&right_record, b);
   decNumber left, right, order;
   decimal64ToNumber(&left_record, &left);
   decimal64ToNumber(&right_record, &right);
@@ -109,8 +109,8 @@ int32_t OracleCompare64(const ::Decfloat16& a, const ::Decfloat16& b) {
 // are finite, and decNumber's otherwise.
 int32_t FastCompare64(const ::Decfloat16& a, const ::Decfloat16& b) {
   decimal64 left, right;
-  std::memcpy(&left, a.bytes, sizeof left);
-  std::memcpy(&right, b.bytes, sizeof right);
+  CopyAcrossByteOrder(&left, a);
+  CopyAcrossByteOrder(&right, b);
   Finite x, y;
   if (DecodeDecimal64(left, &x) && DecodeDecimal64(right, &y)) {
     return decimal::CompareFinite(x, y);
@@ -196,7 +196,7 @@ class Source {
   ::Decfloat34 Record(const Finite& value) {
     const decimal128 encoded = EncodeDecimal128(value);
     ::Decfloat34 record;
-    std::memcpy(record.bytes, encoded.bytes, sizeof record.bytes);
+    CopyAcrossByteOrder(&record, encoded);
     return record;
   }
 
@@ -227,7 +227,7 @@ class Source {
   // The right operand, given the left one.
   ::Decfloat34 Partner(const ::Decfloat34& left) {
     decimal128 encoded;
-    std::memcpy(&encoded, left.bytes, sizeof encoded);
+    CopyAcrossByteOrder(&encoded, left);
     Finite value;
     const bool finite = DecodeDecimal128(encoded, &value);
     switch (finite ? Below(10) : 9) {
