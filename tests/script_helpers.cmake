@@ -13,6 +13,20 @@ function(run)
   set(output "${out}" PARENT_SCOPE)
 endfunction()
 
+# list_loaded_libraries(PROGRAM EMULATOR): sets output to the libraries the
+# dynamic loader picks for PROGRAM, as ldd lists them. Under an emulator the
+# target's own loader lists them.
+function(list_loaded_libraries program emulator)
+  if(emulator)
+    set(ENV{QEMU_SET_ENV} "LD_TRACE_LOADED_OBJECTS=1")
+    run(${emulator} "${program}")
+    unset(ENV{QEMU_SET_ENV})
+  else()
+    run(ldd "${program}")
+  endif()
+  set(output "${output}" PARENT_SCOPE)
+endfunction()
+
 # require_same_files(WHAT FOUND EXPECTED): stops the script, naming what is
 # missing and what is extra, unless the two lists of relative paths hold the
 # same files.

@@ -131,15 +131,8 @@ foreach(program IN ITEMS "${consumer_build}/consumer" "${consumer_build}/consume
     run("${EMULATOR}" "${program}")
     string(REPLACE "\r\n" "\n" output "${output}")
   else()
-    # The loader must pick the installed library, not the build's. Under an
-    # emulator the target's own loader lists what it loads, as ldd would.
-    if(EMULATOR)
-      set(ENV{QEMU_SET_ENV} "LD_TRACE_LOADED_OBJECTS=1")
-      run(${EMULATOR} "${program}")
-      unset(ENV{QEMU_SET_ENV})
-    else()
-      run(ldd "${program}")
-    endif()
+    # The loader must pick the installed library, not the build's.
+    list_loaded_libraries("${program}" "${EMULATOR}")
     string(REGEX MATCH "libnumvale\\.so\\.${major} => ([^ ]+)" _ "${output}")
     set(loaded "${CMAKE_MATCH_1}")
     if(loaded)

@@ -137,15 +137,7 @@ endif()
 file(REAL_PATH "${root}/${lib}/libnumvale.so.${SOVERSION}" unpacked)
 foreach(program IN ITEMS "${consumer}/consumer" "${consumer}/consumer_cxx"
                         "${WORK_DIR}/consumer-pkg-config")
-  # Under an emulator the target's own loader lists what it loads, as ldd
-  # would.
-  if(EMULATOR)
-    set(ENV{QEMU_SET_ENV} "LD_TRACE_LOADED_OBJECTS=1")
-    run(${EMULATOR} "${program}")
-    unset(ENV{QEMU_SET_ENV})
-  else()
-    run(ldd "${program}")
-  endif()
+  list_loaded_libraries("${program}" "${EMULATOR}")
   string(REGEX MATCH "libnumvale\\.so\\.${SOVERSION} => ([^ ]+)" _ "${output}")
   if(CMAKE_MATCH_1)
     file(REAL_PATH "${CMAKE_MATCH_1}" loaded)
