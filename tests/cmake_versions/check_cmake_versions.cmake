@@ -63,7 +63,7 @@ set(package "${CMAKE_MATCH_1}")
 # the packaging and the tests are for the top-level build, which needs the
 # presets' CMake (3.25).
 check("the subproject" ${subproject} CMakeLists.txt tools/CMakeLists.txt
-      cmake/hardening.cmake cmake/decnumber.cmake cmake/emulator.cmake cmake/profile.cmake
+      cmake/hardening.cmake cmake/decnumber.cmake cmake/emulator.cmake
       cmake/notices.cmake)
 check("the installed package" ${package} cmake/NumvaleConfig.cmake)
 message(STATUS "the subproject needs CMake ${subproject}, the installed package ${package}")
