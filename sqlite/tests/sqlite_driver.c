@@ -14,6 +14,19 @@
 #include <stdlib.h>
 #include <string.h>
 
+/* Under valgrind, whose x87 arithmetic has only double precision, SQLite
+ * reads some REAL literals to a neighbouring double; the cases that need
+ * the last bit are marked and skipped there. */
+#if defined(__has_include)
+#if __has_include(<valgrind/valgrind.h>)
+#include <valgrind/valgrind.h>
+#define UNDER_VALGRIND() RUNNING_ON_VALGRIND
+#endif
+#endif
+#ifndef UNDER_VALGRIND
+#define UNDER_VALGRIND() 0
+#endif
+
 /* Output of one case: rows of columns joined by '|', NULL as NULL, or
  * "error: " and SQLite's message. */
 typedef struct Output {
@@ -100,6 +113,10 @@ static char* read_file(const char* path) {
 
 /* A case: comment lines (#), one line of SQL, then the expected output
  * lines up to a blank line. */
+/* Marks a case whose REAL literals SQLite reads with its extended-precision
+ * arithmetic. */
+#define X87_MARK "-- x87"
+
 static int run_cases(const char* path) {
   char* text = read_file(path);
   int cases = 0, failures = 0;
@@ -127,6 +144,10 @@ static int run_cases(const char* path) {
       append_text(&expected, line);
       append_text(&expected, "\n");
       line = end ? end + 1 : line + strlen(line);
+    }
+    if (strstr(sql, X87_MARK) && UNDER_VALGRIND()) {
+      printf("%s:%d: skipped under valgrind: %s\n", path, sql_line, sql);
+      continue;
     }
     sqlite3* db = open_connection();
     run(db, sql, &actual);
