@@ -1,17 +1,27 @@
 // Making and printing Decfloat34 records.
 #include <algorithm>
+#include <cstring>
 
 #include "decimal/context.h"
-#include "decimal/records.h"
+#include "decimal/dpd.h"
+#include "decimal/exact_text.h"
 #include "decimal/long_text.h"
+#include "decimal/records.h"
 
 using numvale::decimal::Decimal128Byte;
 using numvale::decimal::Decimal128Context;
+using numvale::decimal::DecodeDecimal64;
+using numvale::decimal::EncodeDecimal128;
+using numvale::decimal::ExactText;
+using numvale::decimal::Finite;
 using numvale::decimal::LoadDecimal128;
 using numvale::decimal::LoadDecimal64;
+using numvale::decimal::Mul64;
+using numvale::decimal::ReadExactText;
 using numvale::decimal::ShortenLongText;
 using numvale::decimal::ShortText;
 using numvale::decimal::StoreDecimal128;
+using numvale::decimal::U128;
 
 namespace {
 
@@ -264,38 +274,74 @@ int32_t WriteScientific(const decimal128& record, char* text) {
   return static_cast<int32_t>(out - text);
 }
 
+// The value of n digit characters.
+uint64_t DigitsValue(const char* digits, int32_t n) {
+  uint64_t value = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    value = value * 10 + static_cast<uint64_t>(digits[i] - '0');
+  }
+  return value;
+}
+
+// The record decNumberFromString and decimal128FromNumber make of a text,
+// with status 0, when the text reads exactly (see exact_text.h) to a zero
+// or normal number whose exponent needs no clamping; false for every other
+// text, which decNumber reads: those may round, be subnormal, be clamped
+// (a status of their own) or be no number at all.
+bool ReadExactRecord(const char* text, decimal128* record) {
+  constexpr int64_t kSmallestExponent = -6176, kLargestExponent = 6111;
+  constexpr int64_t kSmallestNormal = -6143;  // the adjusted exponent
+  ExactText exact;
+  if (!ReadExactText(text, &exact) || exact.exponent < kSmallestExponent ||
+      exact.exponent > kLargestExponent ||
+      (exact.count != 0 && exact.adjusted < kSmallestNormal)) {
+    return false;
+  }
+  // The last 18 digits in one word, those before them in another.
+  const int32_t high_count = exact.count > 18 ? exact.count - 18 : 0;
+  const uint64_t low =
+      DigitsValue(exact.digits + high_count, exact.count - high_count);
+  U128 coefficient{low, 0};
+  if (high_count != 0) {
+    coefficient = numvale::decimal::Add(
+        Mul64(DigitsValue(exact.digits, high_count), 1000000000000000000u),
+        coefficient);
+  }
+  *record = EncodeDecimal128(
+      {coefficient, static_cast<int32_t>(exact.exponent), exact.negative});
+  return true;
+}
+
 }  // namespace
 
 extern "C" {
 
 Decfloat34* NUMVALE_CALL Decfloat34Zero(Decfloat34* result) {
-  decContext context = Decimal128Context();
-  decNumber zero;
-  decNumberZero(&zero);
-  decimal128 encoded;
-  decimal128FromNumber(&encoded, &zero, &context);
-  StoreDecimal128(result, encoded);
+  // +0E+0, decNumberZero's number: the biased exponent 6176 and nothing
+  // else, in the host record's (little-endian) byte order.
+  std::memset(result->bytes, 0, sizeof result->bytes);
+  result->bytes[15] = 0x22;
+  result->bytes[14] = 0x08;
   return result;
 }
 
 Decfloat34* NUMVALE_CALL Decfloat34FromUInt32(Decfloat34* result,
                                               uint32_t value) {
-  decContext context = Decimal128Context();
-  decNumber number;
-  decNumberFromUInt32(&number, value);
-  decimal128 encoded;
-  decimal128FromNumber(&encoded, &number, &context);
-  StoreDecimal128(result, encoded);
+  StoreDecimal128(result, EncodeDecimal128({U128{value, 0}, 0, false}));
   return result;
 }
 
 uint32_t NUMVALE_CALL Decfloat34FromString(Decfloat34* result,
                                            const char* text) {
+  decimal128 encoded;
+  if (ReadExactRecord(text, &encoded)) {
+    StoreDecimal128(result, encoded);
+    return 0;
+  }
   decContext context = Decimal128Context();
   decNumber number;
   ShortText room;
   decNumberFromString(&number, ShortenLongText(text, &room), &context);
-  decimal128 encoded;
   decimal128FromNumber(&encoded, &number, &context);
   StoreDecimal128(result, encoded);
   return context.status;
@@ -308,10 +354,17 @@ int32_t NUMVALE_CALL Decfloat34ToString(const Decfloat34* value, char* text) {
 int32_t NUMVALE_CALL Decfloat16ToDecfloat34(Decfloat34* result,
                                             const Decfloat16* value) {
   const decimal64 narrow = LoadDecimal64(value);
+  // A finite record's coefficient is below 10^16 however its declets are
+  // formed, and its exponent within decimal128's: re-encoded as it
+  // decodes, canonical, as decNumber makes it.
+  Finite finite;
+  if (DecodeDecimal64(narrow, &finite)) {
+    StoreDecimal128(result, EncodeDecimal128(finite));
+    return 0;
+  }
+  // Infinities and NaNs: decNumber keeps the payload its way.
   decNumber number;
   decimal64ToNumber(&narrow, &number);
-  // Every decimal64 value fits decimal128 exactly, so this raises nothing;
-  // re-encoding is also what makes non-canonical input come out canonical.
   decContext context = Decimal128Context();
   decimal128 wide;
   decimal128FromNumber(&wide, &number, &context);
