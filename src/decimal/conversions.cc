@@ -8,20 +8,25 @@
 #include "decimal/long_text.h"
 #include "decimal/records.h"
 
+using numvale::decimal::Combination;
 using numvale::decimal::Decimal128Byte;
 using numvale::decimal::Decimal128Context;
-using numvale::decimal::DecodeDecimal64;
-using numvale::decimal::EncodeDecimal128;
 using numvale::decimal::ExactText;
-using numvale::decimal::Finite;
+using numvale::decimal::kHighHalf;
+using numvale::decimal::kLowHalf;
 using numvale::decimal::LoadDecimal128;
 using numvale::decimal::LoadDecimal64;
-using numvale::decimal::Mul64;
 using numvale::decimal::ReadExactText;
+using numvale::decimal::RecordWord;
 using numvale::decimal::ShortenLongText;
 using numvale::decimal::ShortText;
 using numvale::decimal::StoreDecimal128;
+using numvale::decimal::StoreRecordWord;
 using numvale::decimal::U128;
+
+// The binary codec's declet tables; kDeclets below is the printing's.
+constexpr const numvale::decimal::DecletTables& kCodec =
+    numvale::decimal::kDeclets;
 
 namespace {
 
@@ -274,20 +279,38 @@ int32_t WriteScientific(const decimal128& record, char* text) {
   return static_cast<int32_t>(out - text);
 }
 
-// The value of n digit characters.
-uint64_t DigitsValue(const char* digits, int32_t n) {
-  uint64_t value = 0;
-  for (int32_t i = 0; i < n; ++i) {
-    value = value * 10 + static_cast<uint64_t>(digits[i] - '0');
-  }
-  return value;
+// A decimal128 record of sign, exponent (-6176 .. 6111), leading digit and
+// the high and low words of the eleven canonical declets of the coefficient
+// continuation (declet k of 11, most significant first, at bit 100 - 10k).
+decimal128 Decimal128Record(bool negative, int32_t exponent, unsigned lead,
+                            uint64_t declets_high, uint64_t declets_low) {
+  const unsigned biased = static_cast<unsigned>(exponent + 6176);
+  const unsigned top = biased >> 12;
+  const uint64_t field =
+      lead < 8 ? (top << 3 | lead) : (0x18u | top << 1 | (lead - 8));
+  const uint64_t high = static_cast<uint64_t>(negative) << 63 | field << 58 |
+                        static_cast<uint64_t>(biased & 0xFFF) << 46 |
+                        declets_high;
+  decimal128 record;
+  StoreRecordWord(record.bytes + kLowHalf, declets_low);
+  StoreRecordWord(record.bytes + kHighHalf, high);
+  return record;
+}
+
+// The canonical declet of three digit characters.
+uint64_t DecletOf(const char* digits) {
+  const unsigned value =
+      static_cast<unsigned>(digits[0] * 100 + digits[1] * 10 + digits[2]) -
+      '0' * 111u;
+  return kCodec.declet[value];
 }
 
 // The record decNumberFromString and decimal128FromNumber make of a text,
 // with status 0, when the text reads exactly (see exact_text.h) to a zero
 // or normal number whose exponent needs no clamping; false for every other
 // text, which decNumber reads: those may round, be subnormal, be clamped
-// (a status of their own) or be no number at all.
+// (a status of their own) or be no number at all. The digits go to declets
+// three at a time, with no binary coefficient between.
 bool ReadExactRecord(const char* text, decimal128* record) {
   constexpr int64_t kSmallestExponent = -6176, kLargestExponent = 6111;
   constexpr int64_t kSmallestNormal = -6143;  // the adjusted exponent
@@ -297,18 +320,46 @@ bool ReadExactRecord(const char* text, decimal128* record) {
       (exact.count != 0 && exact.adjusted < kSmallestNormal)) {
     return false;
   }
-  // The last 18 digits in one word, those before them in another.
-  const int32_t high_count = exact.count > 18 ? exact.count - 18 : 0;
-  const uint64_t low =
-      DigitsValue(exact.digits + high_count, exact.count - high_count);
-  U128 coefficient{low, 0};
-  if (high_count != 0) {
-    coefficient = numvale::decimal::Add(
-        Mul64(DigitsValue(exact.digits, high_count), 1000000000000000000u),
-        coefficient);
-  }
-  *record = EncodeDecimal128(
-      {coefficient, static_cast<int32_t>(exact.exponent), exact.negative});
+  // All 34 digits, zeros before the significant ones.
+  char d[34];
+  std::memset(d, '0', sizeof d);
+  std::memcpy(d + 34 - exact.count, exact.digits,
+              static_cast<size_t>(exact.count));
+  const uint64_t middle = DecletOf(d + 13);  // declet 4, across the words
+  const uint64_t high = DecletOf(d + 1) << 36 | DecletOf(d + 4) << 26 |
+                        DecletOf(d + 7) << 16 | DecletOf(d + 10) << 6 |
+                        middle >> 4;
+  const uint64_t low = middle << 60 | DecletOf(d + 16) << 50 |
+                       DecletOf(d + 19) << 40 | DecletOf(d + 22) << 30 |
+                       DecletOf(d + 25) << 20 | DecletOf(d + 28) << 10 |
+                       DecletOf(d + 31);
+  *record =
+      Decimal128Record(exact.negative, static_cast<int32_t>(exact.exponent),
+                       static_cast<unsigned>(d[0] - '0'), high, low);
+  return true;
+}
+
+// The record decimal64ToNumber and decimal128FromNumber make of a finite
+// decimal64 record: its exponent, leading digit and five declets, each
+// declet made canonical through its value (as decNumber reads a
+// non-canonical one); false for infinities and NaNs.
+bool WidenFinite(const decimal64& narrow, decimal128* wide) {
+  const uint64_t word = RecordWord(narrow.bytes);
+  unsigned lead, exponent_top;
+  if (!Combination(word, &lead, &exponent_top)) return false;
+  const int32_t exponent =
+      static_cast<int32_t>(exponent_top << 8 | ((word >> 50) & 0xFF)) - 398;
+  const auto canonical = [word](int shift) {
+    return static_cast<uint64_t>(
+               kCodec.declet[kCodec.value[(word >> shift) & 0x3FF]])
+           << shift;
+  };
+  // The narrow record's leading digit is the sixteenth from the end, the
+  // only digit of declet 5 of the wide one.
+  const uint64_t sixteenth = static_cast<uint64_t>(kCodec.declet[lead]) << 50;
+  *wide = Decimal128Record((word >> 63) != 0, exponent, 0, 0,
+                           sixteenth | canonical(40) | canonical(30) |
+                               canonical(20) | canonical(10) | canonical(0));
   return true;
 }
 
@@ -327,7 +378,8 @@ Decfloat34* NUMVALE_CALL Decfloat34Zero(Decfloat34* result) {
 
 Decfloat34* NUMVALE_CALL Decfloat34FromUInt32(Decfloat34* result,
                                               uint32_t value) {
-  StoreDecimal128(result, EncodeDecimal128({U128{value, 0}, 0, false}));
+  StoreDecimal128(
+      result, numvale::decimal::EncodeDecimal128({U128{value, 0}, 0, false}));
   return result;
 }
 
@@ -355,18 +407,16 @@ int32_t NUMVALE_CALL Decfloat16ToDecfloat34(Decfloat34* result,
                                             const Decfloat16* value) {
   const decimal64 narrow = LoadDecimal64(value);
   // A finite record's coefficient is below 10^16 however its declets are
-  // formed, and its exponent within decimal128's: re-encoded as it
-  // decodes, canonical, as decNumber makes it.
-  Finite finite;
-  if (DecodeDecimal64(narrow, &finite)) {
-    StoreDecimal128(result, EncodeDecimal128(finite));
+  // formed, and its exponent within decimal128's: it widens exactly.
+  decimal128 wide;
+  if (WidenFinite(narrow, &wide)) {
+    StoreDecimal128(result, wide);
     return 0;
   }
   // Infinities and NaNs: decNumber keeps the payload its way.
   decNumber number;
   decimal64ToNumber(&narrow, &number);
   decContext context = Decimal128Context();
-  decimal128 wide;
   decimal128FromNumber(&wide, &number, &context);
   StoreDecimal128(result, wide);
   return 0;

@@ -6,7 +6,7 @@
 // oracle.
 //
 // NUMVALE_DIFF_CASES sets the random cases per export (default 300000; it
-// takes a float, e.g. 1e8).
+// takes a float, e.g. 1e8). A random loop stops at its first mismatch.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -79,7 +79,7 @@ TEST(ConversionFastPath, FromUInt32) {
   for (int bit = 0; bit < 32; ++bit) edges.push_back(uint32_t{1} << bit);
   for (const uint32_t value : edges) CheckUInt32(value);
   std::mt19937 random(20);
-  for (long i = 0; i < RandomCases(); ++i) {
+  for (long i = 0; i < RandomCases() && !HasFatalFailure(); ++i) {
     const uint32_t value = static_cast<uint32_t>(random());
     // Short values too: most of the range has ten digits.
     CheckUInt32(i % 2 == 0 ? value : value % (1u + value / 3u % 100000u));
@@ -145,7 +145,7 @@ TEST(ConversionFastPath, Decimal64ToDecimal128) {
                                 static_cast<uint64_t>(declet) << (10 * place)));
     }
   }
-  for (long i = 0; i < RandomCases(); ++i) {
+  for (long i = 0; i < RandomCases() && !HasFatalFailure(); ++i) {
     uint64_t bits = random();
     // Half with canonical-looking combination fields of finite numbers
     // near exponent 0, the rest of raw bits.
@@ -252,7 +252,9 @@ std::string RandomText(std::mt19937_64& random) {
 
 TEST(ConversionFastPath, FromStringRandom) {
   std::mt19937_64 random(34);
-  for (long i = 0; i < RandomCases(); ++i) CheckText(RandomText(random));
+  for (long i = 0; i < RandomCases() && !HasFatalFailure(); ++i) {
+    CheckText(RandomText(random));
+  }
 }
 
 }  // namespace
