@@ -12,8 +12,6 @@ using numvale::decimal::Combination;
 using numvale::decimal::Decimal128Byte;
 using numvale::decimal::Decimal128Context;
 using numvale::decimal::ExactText;
-using numvale::decimal::kHighHalf;
-using numvale::decimal::kLowHalf;
 using numvale::decimal::LoadDecimal128;
 using numvale::decimal::LoadDecimal64;
 using numvale::decimal::ReadExactText;
@@ -21,7 +19,6 @@ using numvale::decimal::RecordWord;
 using numvale::decimal::ShortenLongText;
 using numvale::decimal::ShortText;
 using numvale::decimal::StoreDecimal128;
-using numvale::decimal::StoreRecordWord;
 using numvale::decimal::U128;
 
 // The binary codec's declet tables; kDeclets below is the printing's.
@@ -279,11 +276,28 @@ int32_t WriteScientific(const decimal128& record, char* text) {
   return static_cast<int32_t>(out - text);
 }
 
-// A decimal128 record of sign, exponent (-6176 .. 6111), leading digit and
-// the high and low words of the eleven canonical declets of the coefficient
-// continuation (declet k of 11, most significant first, at bit 100 - 10k).
-decimal128 Decimal128Record(bool negative, int32_t exponent, unsigned lead,
-                            uint64_t declets_high, uint64_t declets_low) {
+// Each declet made canonical: the canonical form of its value, as decNumber
+// reads a non-canonical one.
+struct CanonicalDeclets {
+  uint16_t declet[1024];
+};
+
+constexpr CanonicalDeclets MakeCanonicalDeclets() {
+  CanonicalDeclets table{};
+  for (unsigned d = 0; d < 1024; ++d)
+    table.declet[d] = kCodec.declet[kCodec.value[d]];
+  return table;
+}
+
+constexpr CanonicalDeclets kCanonical = MakeCanonicalDeclets();
+
+// Stores the host record (one little-endian 128-bit integer) of sign,
+// exponent (-6176 .. 6111), leading digit and the high and low words of the
+// eleven canonical declets of the coefficient continuation, declet k of 11
+// (most significant first) at bit 100 - 10k. The words go to the result
+// directly: a record built on the stack and copied out costs more.
+void StoreRecord(Decfloat34* result, bool negative, int32_t exponent,
+                 unsigned lead, uint64_t declets_high, uint64_t declets_low) {
   const unsigned biased = static_cast<unsigned>(exponent + 6176);
   const unsigned top = biased >> 12;
   const uint64_t field =
@@ -291,27 +305,27 @@ decimal128 Decimal128Record(bool negative, int32_t exponent, unsigned lead,
   const uint64_t high = static_cast<uint64_t>(negative) << 63 | field << 58 |
                         static_cast<uint64_t>(biased & 0xFFF) << 46 |
                         declets_high;
-  decimal128 record;
-  StoreRecordWord(record.bytes + kLowHalf, declets_low);
-  StoreRecordWord(record.bytes + kHighHalf, high);
-  return record;
+  const uint64_t low_bytes = numvale::LittleEndian64(declets_low),
+                 high_bytes = numvale::LittleEndian64(high);
+  std::memcpy(result->bytes, &low_bytes, 8);
+  std::memcpy(result->bytes + 8, &high_bytes, 8);
 }
 
-// The canonical declet of three digit characters.
-uint64_t DecletOf(const char* digits) {
-  const unsigned value =
-      static_cast<unsigned>(digits[0] * 100 + digits[1] * 10 + digits[2]) -
-      '0' * 111u;
-  return kCodec.declet[value];
+// The value of the digit characters from .. to.
+uint32_t DigitsValue(const char* from, const char* to) {
+  uint32_t value = 0;
+  for (; from < to; ++from)
+    value = value * 10 + static_cast<uint32_t>(*from - '0');
+  return value;
 }
 
-// The record decNumberFromString and decimal128FromNumber make of a text,
-// with status 0, when the text reads exactly (see exact_text.h) to a zero
-// or normal number whose exponent needs no clamping; false for every other
-// text, which decNumber reads: those may round, be subnormal, be clamped
-// (a status of their own) or be no number at all. The digits go to declets
-// three at a time, with no binary coefficient between.
-bool ReadExactRecord(const char* text, decimal128* record) {
+// Stores the record decNumberFromString and decimal128FromNumber make of a
+// text, with status 0, when the text reads exactly (see exact_text.h) to a
+// zero or normal number whose exponent needs no clamping; false for every
+// other text, which decNumber reads: those may round, be subnormal, be
+// clamped (a status of their own) or be no number at all. The digits are
+// taken nine at a time from the end, each group three declets.
+bool StoreExactText(Decfloat34* result, const char* text) {
   constexpr int64_t kSmallestExponent = -6176, kLargestExponent = 6111;
   constexpr int64_t kSmallestNormal = -6143;  // the adjusted exponent
   ExactText exact;
@@ -320,46 +334,45 @@ bool ReadExactRecord(const char* text, decimal128* record) {
       (exact.count != 0 && exact.adjusted < kSmallestNormal)) {
     return false;
   }
-  // All 34 digits, zeros before the significant ones.
-  char d[34];
-  std::memset(d, '0', sizeof d);
-  std::memcpy(d + 34 - exact.count, exact.digits,
-              static_cast<size_t>(exact.count));
-  const uint64_t middle = DecletOf(d + 13);  // declet 4, across the words
-  const uint64_t high = DecletOf(d + 1) << 36 | DecletOf(d + 4) << 26 |
-                        DecletOf(d + 7) << 16 | DecletOf(d + 10) << 6 |
-                        middle >> 4;
-  const uint64_t low = middle << 60 | DecletOf(d + 16) << 50 |
-                       DecletOf(d + 19) << 40 | DecletOf(d + 22) << 30 |
-                       DecletOf(d + 25) << 20 | DecletOf(d + 28) << 10 |
-                       DecletOf(d + 31);
-  *record =
-      Decimal128Record(exact.negative, static_cast<int32_t>(exact.exponent),
-                       static_cast<unsigned>(d[0] - '0'), high, low);
+  const char* const first = exact.digits;
+  const char* const end = first + exact.count;
+  const auto group = [first,
+                      end](int32_t k) {  // digits 9k+1 .. 9k+9 from the end
+    const char* to = end - 9 * k;
+    if (to <= first) return 0u;
+    return DigitsValue(to - 9 > first ? to - 9 : first, to);
+  };
+  const uint32_t g0 = group(0), g1 = group(1), g2 = group(2), g3 = group(3);
+  using numvale::decimal::EncodeNine;
+  const uint64_t middle = EncodeNine(g2);  // declets 2 .. 4, across the words
+  const uint64_t high =
+      static_cast<uint64_t>(kCodec.declet[g3 / 1000 % 1000]) << 36 |
+      static_cast<uint64_t>(kCodec.declet[g3 % 1000]) << 26 | middle >> 4;
+  const uint64_t low = middle << 60 | EncodeNine(g1) << 30 | EncodeNine(g0);
+  StoreRecord(result, exact.negative, static_cast<int32_t>(exact.exponent),
+              g3 / 1000000, high, low);
   return true;
 }
 
-// The record decimal64ToNumber and decimal128FromNumber make of a finite
-// decimal64 record: its exponent, leading digit and five declets, each
-// declet made canonical through its value (as decNumber reads a
-// non-canonical one); false for infinities and NaNs.
-bool WidenFinite(const decimal64& narrow, decimal128* wide) {
+// Stores the record decimal64ToNumber and decimal128FromNumber make of a
+// finite decimal64 record: its exponent, leading digit and five declets,
+// each made canonical; false for infinities and NaNs.
+bool StoreWidened(Decfloat34* result, const decimal64& narrow) {
   const uint64_t word = RecordWord(narrow.bytes);
   unsigned lead, exponent_top;
   if (!Combination(word, &lead, &exponent_top)) return false;
   const int32_t exponent =
       static_cast<int32_t>(exponent_top << 8 | ((word >> 50) & 0xFF)) - 398;
   const auto canonical = [word](int shift) {
-    return static_cast<uint64_t>(
-               kCodec.declet[kCodec.value[(word >> shift) & 0x3FF]])
+    return static_cast<uint64_t>(kCanonical.declet[(word >> shift) & 0x3FF])
            << shift;
   };
   // The narrow record's leading digit is the sixteenth from the end, the
   // only digit of declet 5 of the wide one.
   const uint64_t sixteenth = static_cast<uint64_t>(kCodec.declet[lead]) << 50;
-  *wide = Decimal128Record((word >> 63) != 0, exponent, 0, 0,
-                           sixteenth | canonical(40) | canonical(30) |
-                               canonical(20) | canonical(10) | canonical(0));
+  StoreRecord(result, (word >> 63) != 0, exponent, 0, 0,
+              sixteenth | canonical(40) | canonical(30) | canonical(20) |
+                  canonical(10) | canonical(0));
   return true;
 }
 
@@ -385,15 +398,12 @@ Decfloat34* NUMVALE_CALL Decfloat34FromUInt32(Decfloat34* result,
 
 uint32_t NUMVALE_CALL Decfloat34FromString(Decfloat34* result,
                                            const char* text) {
-  decimal128 encoded;
-  if (ReadExactRecord(text, &encoded)) {
-    StoreDecimal128(result, encoded);
-    return 0;
-  }
+  if (StoreExactText(result, text)) return 0;
   decContext context = Decimal128Context();
   decNumber number;
   ShortText room;
   decNumberFromString(&number, ShortenLongText(text, &room), &context);
+  decimal128 encoded;
   decimal128FromNumber(&encoded, &number, &context);
   StoreDecimal128(result, encoded);
   return context.status;
@@ -408,15 +418,12 @@ int32_t NUMVALE_CALL Decfloat16ToDecfloat34(Decfloat34* result,
   const decimal64 narrow = LoadDecimal64(value);
   // A finite record's coefficient is below 10^16 however its declets are
   // formed, and its exponent within decimal128's: it widens exactly.
-  decimal128 wide;
-  if (WidenFinite(narrow, &wide)) {
-    StoreDecimal128(result, wide);
-    return 0;
-  }
+  if (StoreWidened(result, narrow)) return 0;
   // Infinities and NaNs: decNumber keeps the payload its way.
   decNumber number;
   decimal64ToNumber(&narrow, &number);
   decContext context = Decimal128Context();
+  decimal128 wide;
   decimal128FromNumber(&wide, &number, &context);
   StoreDecimal128(result, wide);
   return 0;
