@@ -11,6 +11,7 @@
 using numvale::decimal::Combination;
 using numvale::decimal::Decimal128Byte;
 using numvale::decimal::Decimal128Context;
+using numvale::decimal::EncodeNine;
 using numvale::decimal::ExactText;
 using numvale::decimal::LoadDecimal128;
 using numvale::decimal::LoadDecimal64;
@@ -311,6 +312,14 @@ void StoreRecord(Decfloat34* result, bool negative, int32_t exponent,
   std::memcpy(result->bytes + 8, &high_bytes, 8);
 }
 
+// The canonical declet of three digit characters.
+uint64_t DecletOf(const char* digits) {
+  const unsigned value =
+      static_cast<unsigned>(digits[0] * 100 + digits[1] * 10 + digits[2]) -
+      '0' * 111u;
+  return kCodec.declet[value];
+}
+
 // The value of the digit characters from .. to.
 uint32_t DigitsValue(const char* from, const char* to) {
   uint32_t value = 0;
@@ -323,8 +332,7 @@ uint32_t DigitsValue(const char* from, const char* to) {
 // text, with status 0, when the text reads exactly (see exact_text.h) to a
 // zero or normal number whose exponent needs no clamping; false for every
 // other text, which decNumber reads: those may round, be subnormal, be
-// clamped (a status of their own) or be no number at all. The digits are
-// taken nine at a time from the end, each group three declets.
+// clamped (a status of their own) or be no number at all.
 bool StoreExactText(Decfloat34* result, const char* text) {
   constexpr int64_t kSmallestExponent = -6176, kLargestExponent = 6111;
   constexpr int64_t kSmallestNormal = -6143;  // the adjusted exponent
@@ -335,22 +343,26 @@ bool StoreExactText(Decfloat34* result, const char* text) {
     return false;
   }
   const char* const first = exact.digits;
-  const char* const end = first + exact.count;
-  const auto group = [first,
-                      end](int32_t k) {  // digits 9k+1 .. 9k+9 from the end
-    const char* to = end - 9 * k;
-    if (to <= first) return 0u;
-    return DigitsValue(to - 9 > first ? to - 9 : first, to);
-  };
-  const uint32_t g0 = group(0), g1 = group(1), g2 = group(2), g3 = group(3);
-  using numvale::decimal::EncodeNine;
-  const uint64_t middle = EncodeNine(g2);  // declets 2 .. 4, across the words
-  const uint64_t high =
-      static_cast<uint64_t>(kCodec.declet[g3 / 1000 % 1000]) << 36 |
-      static_cast<uint64_t>(kCodec.declet[g3 % 1000]) << 26 | middle >> 4;
-  const uint64_t low = middle << 60 | EncodeNine(g1) << 30 | EncodeNine(g0);
+  if (exact.count <= 9) {  // three declets from a binary value
+    StoreRecord(result, exact.negative, static_cast<int32_t>(exact.exponent), 0,
+                0, EncodeNine(DigitsValue(first, first + exact.count)));
+    return true;
+  }
+  // Longer: all 34 digits, zeros before the significant ones, three at a
+  // time to declets, which a chain of multiplications would hold up.
+  char d[34];
+  std::memset(d, '0', sizeof d);
+  std::memcpy(d + 34 - exact.count, first, static_cast<size_t>(exact.count));
+  const uint64_t middle = DecletOf(d + 13);  // declet 4, across the words
+  const uint64_t high = DecletOf(d + 1) << 36 | DecletOf(d + 4) << 26 |
+                        DecletOf(d + 7) << 16 | DecletOf(d + 10) << 6 |
+                        middle >> 4;
+  const uint64_t low = middle << 60 | DecletOf(d + 16) << 50 |
+                       DecletOf(d + 19) << 40 | DecletOf(d + 22) << 30 |
+                       DecletOf(d + 25) << 20 | DecletOf(d + 28) << 10 |
+                       DecletOf(d + 31);
   StoreRecord(result, exact.negative, static_cast<int32_t>(exact.exponent),
-              g3 / 1000000, high, low);
+              static_cast<unsigned>(d[0] - '0'), high, low);
   return true;
 }
 
