@@ -1,17 +1,30 @@
 // Making and printing Decfloat34 records.
 #include <algorithm>
+#include <cstring>
 
 #include "decimal/context.h"
-#include "decimal/records.h"
+#include "decimal/dpd.h"
+#include "decimal/exact_text.h"
 #include "decimal/long_text.h"
+#include "decimal/records.h"
 
+using numvale::decimal::Combination;
 using numvale::decimal::Decimal128Byte;
 using numvale::decimal::Decimal128Context;
+using numvale::decimal::EncodeNine;
+using numvale::decimal::ExactText;
 using numvale::decimal::LoadDecimal128;
 using numvale::decimal::LoadDecimal64;
+using numvale::decimal::ReadExactText;
+using numvale::decimal::RecordWord;
 using numvale::decimal::ShortenLongText;
 using numvale::decimal::ShortText;
 using numvale::decimal::StoreDecimal128;
+using numvale::decimal::U128;
+
+// The binary codec's declet tables; kDeclets below is the printing's.
+constexpr const numvale::decimal::DecletTables& kCodec =
+    numvale::decimal::kDeclets;
 
 namespace {
 
@@ -264,33 +277,140 @@ int32_t WriteScientific(const decimal128& record, char* text) {
   return static_cast<int32_t>(out - text);
 }
 
+// Each declet made canonical: the canonical form of its value, as decNumber
+// reads a non-canonical one.
+struct CanonicalDeclets {
+  uint16_t declet[1024];
+};
+
+constexpr CanonicalDeclets MakeCanonicalDeclets() {
+  CanonicalDeclets table{};
+  for (unsigned d = 0; d < 1024; ++d)
+    table.declet[d] = kCodec.declet[kCodec.value[d]];
+  return table;
+}
+
+constexpr CanonicalDeclets kCanonical = MakeCanonicalDeclets();
+
+// Stores the host record (one little-endian 128-bit integer) of sign,
+// exponent (-6176 .. 6111), leading digit and the high and low words of the
+// eleven canonical declets of the coefficient continuation, declet k of 11
+// (most significant first) at bit 100 - 10k. The words go to the result
+// directly: a record built on the stack and copied out costs more.
+void StoreRecord(Decfloat34* result, bool negative, int32_t exponent,
+                 unsigned lead, uint64_t declets_high, uint64_t declets_low) {
+  const unsigned biased = static_cast<unsigned>(exponent + 6176);
+  const unsigned top = biased >> 12;
+  const uint64_t field =
+      lead < 8 ? (top << 3 | lead) : (0x18u | top << 1 | (lead - 8));
+  const uint64_t high = static_cast<uint64_t>(negative) << 63 | field << 58 |
+                        static_cast<uint64_t>(biased & 0xFFF) << 46 |
+                        declets_high;
+  const uint64_t low_bytes = numvale::LittleEndian64(declets_low),
+                 high_bytes = numvale::LittleEndian64(high);
+  std::memcpy(result->bytes, &low_bytes, 8);
+  std::memcpy(result->bytes + 8, &high_bytes, 8);
+}
+
+// The canonical declet of three digit characters.
+uint64_t DecletOf(const char* digits) {
+  const unsigned value =
+      static_cast<unsigned>(digits[0] * 100 + digits[1] * 10 + digits[2]) -
+      '0' * 111u;
+  return kCodec.declet[value];
+}
+
+// The value of the digit characters from .. to.
+uint32_t DigitsValue(const char* from, const char* to) {
+  uint32_t value = 0;
+  for (; from < to; ++from)
+    value = value * 10 + static_cast<uint32_t>(*from - '0');
+  return value;
+}
+
+// Stores the record decNumberFromString and decimal128FromNumber make of a
+// text, with status 0, when the text reads exactly (see exact_text.h) to a
+// zero or normal number whose exponent needs no clamping; false for every
+// other text, which decNumber reads: those may round, be subnormal, be
+// clamped (a status of their own) or be no number at all.
+bool StoreExactText(Decfloat34* result, const char* text) {
+  constexpr int64_t kSmallestExponent = -6176, kLargestExponent = 6111;
+  constexpr int64_t kSmallestNormal = -6143;  // the adjusted exponent
+  ExactText exact;
+  if (!ReadExactText(text, &exact) || exact.exponent < kSmallestExponent ||
+      exact.exponent > kLargestExponent ||
+      (exact.count != 0 && exact.adjusted < kSmallestNormal)) {
+    return false;
+  }
+  const char* const first = exact.digits;
+  if (exact.count <= 9) {  // three declets from a binary value
+    StoreRecord(result, exact.negative, static_cast<int32_t>(exact.exponent), 0,
+                0, EncodeNine(DigitsValue(first, first + exact.count)));
+    return true;
+  }
+  // Longer: all 34 digits, zeros before the significant ones, three at a
+  // time to declets, which a chain of multiplications would hold up.
+  char d[34];
+  std::memset(d, '0', sizeof d);
+  std::memcpy(d + 34 - exact.count, first, static_cast<size_t>(exact.count));
+  const uint64_t middle = DecletOf(d + 13);  // declet 4, across the words
+  const uint64_t high = DecletOf(d + 1) << 36 | DecletOf(d + 4) << 26 |
+                        DecletOf(d + 7) << 16 | DecletOf(d + 10) << 6 |
+                        middle >> 4;
+  const uint64_t low = middle << 60 | DecletOf(d + 16) << 50 |
+                       DecletOf(d + 19) << 40 | DecletOf(d + 22) << 30 |
+                       DecletOf(d + 25) << 20 | DecletOf(d + 28) << 10 |
+                       DecletOf(d + 31);
+  StoreRecord(result, exact.negative, static_cast<int32_t>(exact.exponent),
+              static_cast<unsigned>(d[0] - '0'), high, low);
+  return true;
+}
+
+// Stores the record decimal64ToNumber and decimal128FromNumber make of a
+// finite decimal64 record: its exponent, leading digit and five declets,
+// each made canonical; false for infinities and NaNs.
+bool StoreWidened(Decfloat34* result, const decimal64& narrow) {
+  const uint64_t word = RecordWord(narrow.bytes);
+  unsigned lead, exponent_top;
+  if (!Combination(word, &lead, &exponent_top)) return false;
+  const int32_t exponent =
+      static_cast<int32_t>(exponent_top << 8 | ((word >> 50) & 0xFF)) - 398;
+  const auto canonical = [word](int shift) {
+    return static_cast<uint64_t>(kCanonical.declet[(word >> shift) & 0x3FF])
+           << shift;
+  };
+  // The narrow record's leading digit is the sixteenth from the end, the
+  // only digit of declet 5 of the wide one.
+  const uint64_t sixteenth = static_cast<uint64_t>(kCodec.declet[lead]) << 50;
+  StoreRecord(result, (word >> 63) != 0, exponent, 0, 0,
+              sixteenth | canonical(40) | canonical(30) | canonical(20) |
+                  canonical(10) | canonical(0));
+  return true;
+}
+
 }  // namespace
 
 extern "C" {
 
 Decfloat34* NUMVALE_CALL Decfloat34Zero(Decfloat34* result) {
-  decContext context = Decimal128Context();
-  decNumber zero;
-  decNumberZero(&zero);
-  decimal128 encoded;
-  decimal128FromNumber(&encoded, &zero, &context);
-  StoreDecimal128(result, encoded);
+  // +0E+0, decNumberZero's number: the biased exponent 6176 and nothing
+  // else, in the host record's (little-endian) byte order.
+  std::memset(result->bytes, 0, sizeof result->bytes);
+  result->bytes[15] = 0x22;
+  result->bytes[14] = 0x08;
   return result;
 }
 
 Decfloat34* NUMVALE_CALL Decfloat34FromUInt32(Decfloat34* result,
                                               uint32_t value) {
-  decContext context = Decimal128Context();
-  decNumber number;
-  decNumberFromUInt32(&number, value);
-  decimal128 encoded;
-  decimal128FromNumber(&encoded, &number, &context);
-  StoreDecimal128(result, encoded);
+  StoreDecimal128(
+      result, numvale::decimal::EncodeDecimal128({U128{value, 0}, 0, false}));
   return result;
 }
 
 uint32_t NUMVALE_CALL Decfloat34FromString(Decfloat34* result,
                                            const char* text) {
+  if (StoreExactText(result, text)) return 0;
   decContext context = Decimal128Context();
   decNumber number;
   ShortText room;
@@ -308,10 +428,12 @@ int32_t NUMVALE_CALL Decfloat34ToString(const Decfloat34* value, char* text) {
 int32_t NUMVALE_CALL Decfloat16ToDecfloat34(Decfloat34* result,
                                             const Decfloat16* value) {
   const decimal64 narrow = LoadDecimal64(value);
+  // A finite record's coefficient is below 10^16 however its declets are
+  // formed, and its exponent within decimal128's: it widens exactly.
+  if (StoreWidened(result, narrow)) return 0;
+  // Infinities and NaNs: decNumber keeps the payload its way.
   decNumber number;
   decimal64ToNumber(&narrow, &number);
-  // Every decimal64 value fits decimal128 exactly, so this raises nothing;
-  // re-encoding is also what makes non-canonical input come out canonical.
   decContext context = Decimal128Context();
   decimal128 wide;
   decimal128FromNumber(&wide, &number, &context);
