@@ -182,8 +182,8 @@ bool ExactTextValue(const ExactText& text, Finite* value) {
   return true;
 }
 
-// Exactly width digits of value, leading zeros included.
-void WriteFixedDigits(uint64_t value, int32_t width, char* out) {
+// Exactly width <= 9 digits of value, leading zeros included.
+void WriteFixedDigits(uint32_t value, int32_t width, char* out) {
   static constexpr char kPairs[] =
       "000102030405060708091011121314151617181920212223242526272829303132333435"
       "36"
@@ -192,7 +192,7 @@ void WriteFixedDigits(uint64_t value, int32_t width, char* out) {
       "7475767778798081828384858687888990919293949596979899";
   char* end = out + width;
   for (; width >= 2; width -= 2) {
-    const uint64_t pair = value % 100;
+    const uint32_t pair = value % 100;
     value /= 100;
     end -= 2;
     std::memcpy(end, kPairs + 2 * pair, 2);
@@ -207,18 +207,16 @@ void WriteFiniteEngineering(const Finite& value, char* text) {
   if (value.negative) *out++ = '-';
   char digits[34];
   const int32_t count = DigitCount(value.coefficient);
-  U128 c = value.coefficient;
-  if (c.hi == 0) {
-    WriteFixedDigits(c.lo, count, digits);
-  } else {
-    // The low 18 digits, then the rest (at most 16), in 64 bits each.
-    uint32_t low_nine, middle_nine;
-    c = DivSmall(c, 1000000000u, &low_nine);
-    c = DivSmall(c, 1000000000u, &middle_nine);
-    WriteFixedDigits(c.lo, count - 18, digits);
-    WriteFixedDigits(middle_nine, 9, digits + count - 18);
-    WriteFixedDigits(low_nine, 9, digits + count - 9);
+  // Groups of nine digits from the last, each worked in 32 bits.
+  U128 rest = value.coefficient;
+  int32_t first = count;  // digits before the groups written
+  while (first > 9) {
+    uint32_t group;
+    rest = DivSmall(rest, 1000000000u, &group);
+    first -= 9;
+    WriteFixedDigits(group, 9, digits + first);
   }
+  WriteFixedDigits(static_cast<uint32_t>(rest.lo), first, digits);
   WriteEngineeringDigits(digits, count, value.exponent,
                          IsZero(value.coefficient), out);
 }
