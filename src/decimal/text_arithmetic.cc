@@ -5,8 +5,8 @@
 // arithmetic, the left text first; both are read before the right buffer is
 // written, so one buffer may be both arguments. Texts that read exactly are
 // ordered, and added, without decNumber, with the same results: in 64 bits
-// when the sum is exact (exact_text.h, on 64-bit targets), else on binary
-// coefficients as Decfloat34Add adds records (fast_paths.h).
+// when the sum is exact (exact_text.h), else on binary coefficients as
+// Decfloat34Add adds records (fast_paths.h).
 #include "decimal/context.h"
 #include "decimal/exact_text.h"
 #include "decimal/fast_paths.h"
@@ -229,10 +229,7 @@ char* NUMVALE_CALL DecimalAdd(const char* left, char* right) {
   ExactText exact_left, exact_right;
   if (ReadExactText(left, &exact_left) && ReadExactText(right, &exact_right)) {
     ExactSum exact_sum;
-    // On 32-bit targets the sum in 64 bits costs more than the short sums
-    // gain over the binary path (measured in the 32-bit DLL).
-    if (sizeof(void*) == 8 &&
-        AddExactTexts(exact_left, exact_right, &exact_sum)) {
+    if (AddExactTexts(exact_left, exact_right, &exact_sum)) {
       char* out = right;
       if (exact_sum.negative) *out++ = '-';
       WriteEngineeringDigits(exact_sum.digits, exact_sum.count,
