@@ -506,8 +506,9 @@ class LongSumSource {
     std::string left = Digits(left_count);
     int left_exponent;
     switch (source_.Below(4)) {
-      case 0:  // the largest exponents, where rounding may overflow
-        left_exponent = 6111 - static_cast<int>(source_.Below(45));
+      case 0:  // the largest exponents, where rounding may overflow, and
+               // a few past them, clamped as the text is read
+        left_exponent = 6121 - static_cast<int>(source_.Below(55));
         break;
       case 1:  // the smallest, subnormal ones
         left_exponent = -6176 + static_cast<int>(source_.Below(45));
