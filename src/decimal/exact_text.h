@@ -43,10 +43,11 @@ constexpr int64_t kLargestAdjusted = 6144;
 
 }  // namespace exact_text_internal
 
-// Reads text into *out when decNumber reads it exactly (see above); false
-// when the text is for decNumber to read.
-inline bool ReadExactText(const char* text, ExactText* out) {
-  constexpr int32_t kMostDigits = 34;
+// Reads text into *out when decNumber reads it exactly (see above) and it
+// has at most most_digits significant digits; false when the text is for
+// decNumber to read.
+inline bool ReadExactText(const char* text, ExactText* out,
+                          int32_t most_digits = 34) {
   using namespace exact_text_internal;
   const char* c = text;
   out->negative = *c == '-';
@@ -58,7 +59,7 @@ inline bool ReadExactText(const char* text, ExactText* out) {
     any_digit = true;
   }
   for (; IsDigit(*c); ++c) {
-    if (count == kMostDigits) return false;
+    if (count == most_digits) return false;
     out->digits[count++] = *c;
     any_digit = true;
   }
@@ -72,7 +73,7 @@ inline bool ReadExactText(const char* text, ExactText* out) {
       }
     }
     for (; IsDigit(*c); ++c) {
-      if (count == kMostDigits) return false;
+      if (count == most_digits) return false;
       out->digits[count++] = *c;
       ++fraction_digits;
       any_digit = true;
