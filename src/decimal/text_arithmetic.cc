@@ -4,20 +4,29 @@
 // 34 digits, brought into range, invalid text a quiet NaN) before any
 // arithmetic, the left text first; both are read before the right buffer is
 // written, so one buffer may be both arguments. Texts that read exactly are
-// ordered, and on 64-bit targets added when the sum is exact, without
-// decNumber (exact_text.h), with the same results.
+// ordered, and added, without decNumber, with the same results: in 64 bits
+// when the sum is exact (exact_text.h), else on binary coefficients as
+// Decfloat34Add adds records (fast_paths.h).
 #include "decimal/context.h"
 #include "decimal/exact_text.h"
+#include "decimal/fast_paths.h"
 #include "decimal/long_text.h"
 
 using numvale::decimal::AddExactTexts;
+using numvale::decimal::AddFinite;
 using numvale::decimal::CompareExactTexts;
 using numvale::decimal::Decimal128Context;
+using numvale::decimal::DigitCount;
+using numvale::decimal::DivSmall;
 using numvale::decimal::ExactSum;
 using numvale::decimal::ExactText;
+using numvale::decimal::Finite;
+using numvale::decimal::IsZero;
+using numvale::decimal::Mul64;
 using numvale::decimal::ReadExactText;
 using numvale::decimal::ShortenLongText;
 using numvale::decimal::ShortText;
+using numvale::decimal::U128;
 
 namespace {
 
@@ -128,26 +137,110 @@ void WriteEngineeringDigits(const char* digits, int32_t count, int32_t exponent,
   *out = '\0';
 }
 
+// The value of count <= 19 digit characters.
+uint64_t DigitsValue(const char* digits, int32_t count) {
+  uint64_t value = 0;
+  for (; count % 8 != 0; --count) {
+    value = value * 10 + static_cast<uint64_t>(*digits++ - '0');
+  }
+  for (; count > 0; count -= 8, digits += 8) {
+    // Eight digits at once: pairs, then fours, then the eight, with the
+    // first character in the low byte.
+    uint64_t chunk;
+    std::memcpy(&chunk, digits, 8);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    chunk = __builtin_bswap64(chunk);
+#endif
+    chunk -= 0x3030303030303030u;
+    chunk = (chunk * 10 + (chunk >> 8)) & 0x00FF00FF00FF00FFu;
+    chunk = (chunk * 100 + (chunk >> 16)) & 0x0000FFFF0000FFFFu;
+    chunk = (chunk * 10000 + (chunk >> 32)) & 0xFFFFFFFFu;
+    value = value * 100000000 + chunk;
+  }
+  return value;
+}
+
+// The value of a text that reads exactly, when decNumber reads it as it
+// stands: no exponent clamped (zeros included), none below the smallest.
+bool ExactTextValue(const ExactText& text, Finite* value) {
+  constexpr int64_t kLargestExponent = 6111, kSmallestExponent = -6176;
+  if (text.exponent > kLargestExponent || text.exponent < kSmallestExponent) {
+    return false;
+  }
+  constexpr int32_t kLow = 16;  // digits of the low part
+  if (text.count <= kLow) {
+    value->coefficient = U128{DigitsValue(text.digits, text.count), 0};
+  } else {
+    const uint64_t high = DigitsValue(text.digits, text.count - kLow);
+    const uint64_t low = DigitsValue(text.digits + text.count - kLow, kLow);
+    const U128 scaled = Mul64(high, 10000000000000000u);
+    const uint64_t sum = scaled.lo + low;
+    value->coefficient = U128{sum, scaled.hi + (sum < low ? 1u : 0u)};
+  }
+  value->exponent = static_cast<int32_t>(text.exponent);
+  value->negative = text.negative;
+  return true;
+}
+
+// Exactly width <= 9 digits of value, leading zeros included.
+void WriteFixedDigits(uint32_t value, int32_t width, char* out) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324"
+      "25262728293031323334353637383940414243444546474849"
+      "50515253545556575859606162636465666768697071727374"
+      "75767778798081828384858687888990919293949596979899";
+  char* end = out + width;
+  for (; width >= 2; width -= 2) {
+    const uint32_t pair = value % 100;
+    value /= 100;
+    end -= 2;
+    std::memcpy(end, kPairs + 2 * pair, 2);
+  }
+  if (width == 1) end[-1] = static_cast<char>('0' + value);
+}
+
+// The engineering text of a finite value, as WriteEngineering writes the
+// decNumber of the same value.
+void WriteFiniteEngineering(const Finite& value, char* text) {
+  char* out = text;
+  if (value.negative) *out++ = '-';
+  char digits[34];
+  const int32_t count = DigitCount(value.coefficient);
+  // Groups of nine digits from the last, each worked in 32 bits.
+  U128 rest = value.coefficient;
+  int32_t first = count;  // digits before the groups written
+  while (first > 9) {
+    uint32_t group;
+    rest = DivSmall(rest, 1000000000u, &group);
+    first -= 9;
+    WriteFixedDigits(group, 9, digits + first);
+  }
+  WriteFixedDigits(static_cast<uint32_t>(rest.lo), first, digits);
+  WriteEngineeringDigits(digits, count, value.exponent,
+                         IsZero(value.coefficient), out);
+}
+
 }  // namespace
 
 extern "C" {
 
 char* NUMVALE_CALL DecimalAdd(const char* left, char* right) {
   ExactText exact_left, exact_right;
-  ExactSum exact_sum;
-  // On 32-bit targets the sum in 64 bits, and the reading of a long
-  // coefficient up to the digit where it gives up, cost more than the
-  // short sums gain (measured in the 32-bit DLL), so the attempt is left to
-  // 64-bit ones.
-  if (sizeof(void*) == 8 &&
-      ReadExactText(left, &exact_left, numvale::decimal::kSumDigits) &&
-      ReadExactText(right, &exact_right, numvale::decimal::kSumDigits) &&
-      AddExactTexts(exact_left, exact_right, &exact_sum)) {
-    char* out = right;
-    if (exact_sum.negative) *out++ = '-';
-    WriteEngineeringDigits(exact_sum.digits, exact_sum.count,
-                           exact_sum.exponent, exact_sum.zero, out);
-    return right;
+  if (ReadExactText(left, &exact_left) && ReadExactText(right, &exact_right)) {
+    ExactSum exact_sum;
+    if (AddExactTexts(exact_left, exact_right, &exact_sum)) {
+      char* out = right;
+      if (exact_sum.negative) *out++ = '-';
+      WriteEngineeringDigits(exact_sum.digits, exact_sum.count,
+                             exact_sum.exponent, exact_sum.zero, out);
+      return right;
+    }
+    Finite a, b, sum;
+    if (ExactTextValue(exact_left, &a) && ExactTextValue(exact_right, &b) &&
+        AddFinite(a, b, &sum)) {
+      WriteFiniteEngineering(sum, right);
+      return right;
+    }
   }
   decContext context = Decimal128Context();
   decNumber a, b, sum;

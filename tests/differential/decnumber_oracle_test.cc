@@ -487,6 +487,128 @@ TEST(TextOperands, AgreeWithReadingIntoRecordsOnNearTexts) {
   EXPECT_EQ(differences, 0) << "of " << cases << " pairs";
 }
 
+// Sums of long coefficients, which are added on binary coefficients: two
+// of up to 34 digits with exponents 0 to 40 apart, so that the sum carries
+// into a 35th digit and more and is rounded; a tie at the first dropped
+// digit, alone or with a sticky digit far below; the other operand negated
+// with its last digits changed, so that the sum cancels to a zero or to a
+// few digits; zeros of every sign and exponent, in range and clamped as
+// they are read; exponents near 0 and at both ends of the range, where a
+// rounding overflows and a subnormal sum stays exact; and short texts
+// beside long ones.
+class LongSumSource {
+ public:
+  explicit LongSumSource(uint64_t seed) : source_(seed) {}
+
+  // A pair of texts, left and right.
+  std::pair<std::string, std::string> Next() {
+    const unsigned left_count = source_.Below(2) ? 34 : 1 + source_.Below(34);
+    std::string left = Digits(left_count);
+    int left_exponent;
+    switch (source_.Below(4)) {
+      case 0:  // the largest exponents, where rounding may overflow, and
+               // a few past them, clamped as the text is read
+        left_exponent = 6121 - static_cast<int>(source_.Below(55));
+        break;
+      case 1:  // the smallest, subnormal ones
+        left_exponent = -6176 + static_cast<int>(source_.Below(45));
+        break;
+      default:
+        left_exponent = static_cast<int>(source_.Below(13)) - 6;
+        break;
+    }
+    const int gap = static_cast<int>(source_.Below(41));
+    int right_exponent =
+        source_.Below(2) ? left_exponent - gap : left_exponent + gap;
+    std::string right;
+    bool right_opposite = source_.Below(2) != 0;
+    switch (source_.Below(6)) {
+      case 0: {  // a tie (or just above it) below the left's last digit
+        right = "5" + std::string(source_.Below(12), '0');
+        if (source_.Below(2))
+          right += std::string(source_.Below(20), '0') + "1";
+        right_exponent = left_exponent - static_cast<int>(right.size());
+        if (source_.Below(2)) left.back() = source_.Below(2) ? '4' : '5';
+        break;
+      }
+      case 1: {  // the left negated, its last digits changed or kept
+        right = left;
+        const unsigned changed = source_.Below(4);
+        for (unsigned k = 0; k < changed && k < right.size(); ++k) {
+          right[right.size() - 1 - k] =
+              static_cast<char>('0' + source_.Below(10));
+        }
+        const unsigned zeros = source_.Below(3);  // the same value, longer
+        if (right.size() + zeros <= 34) right += std::string(zeros, '0');
+        right_exponent = left_exponent - static_cast<int>(zeros);
+        right_opposite = true;
+        break;
+      }
+      case 2:  // a zero, maybe with an exponent clamped as it is read
+        right = "0";
+        if (source_.Below(4) == 0) {
+          right_exponent = source_.Below(2)
+                               ? 6112 + static_cast<int>(source_.Below(40))
+                               : -6177 - static_cast<int>(source_.Below(40));
+        }
+        break;
+      case 3:  // a short amount with two decimals
+        right = Digits(1 + source_.Below(7));
+        right_exponent = -2;
+        break;
+      default:
+        right = Digits(source_.Below(2) ? 34 : 1 + source_.Below(34));
+        break;
+    }
+    const bool left_negative = source_.Below(2) != 0;
+    const bool right_negative =
+        right_opposite ? !left_negative : source_.Below(2) != 0;
+    return {Text(left_negative, left, left_exponent),
+            Text(right_negative, right, right_exponent)};
+  }
+
+ private:
+  // Nines now and then, for carries.
+  std::string Digits(unsigned count) {
+    const bool nines = source_.Below(8) == 0;
+    std::string digits;
+    for (unsigned i = 0; i < count; ++i) {
+      digits += nines ? '9' : static_cast<char>('0' + source_.Below(10));
+    }
+    return digits;
+  }
+
+  // The digits at the exponent, with the point moved into or ahead of
+  // them now and then.
+  std::string Text(bool negative, std::string digits, int exponent) {
+    if (source_.Below(3) == 0) {
+      const size_t point =
+          source_.Below(static_cast<unsigned>(digits.size()) + 1);
+      exponent += static_cast<int>(digits.size() - point);
+      digits.insert(point, ".");
+    }
+    return (negative ? "-" : "") + digits + "E" + std::to_string(exponent);
+  }
+
+  TextSource source_;
+};
+
+TEST(DecimalAddPrinting, AgreesWithDecNumberOnLongSums) {
+  LongSumSource source(47);
+  const long cases = RandomCases();
+  long differences = 0;
+  for (long i = 0; i < cases; ++i) {
+    const auto [left, right] = source.Next();
+    const std::string expected = OracleTextAdd(left, right);
+    const std::string seen = TextAdd(left, right);
+    if (seen != expected && ++differences <= 10) {
+      ADD_FAILURE() << left << " + " << right << ": " << seen << ", decNumber "
+                    << expected;
+    }
+  }
+  EXPECT_EQ(differences, 0) << "of " << cases << " sums";
+}
+
 // Every one of the 1024 declets, canonical or not, at each of the eleven
 // places of the coefficient, with the first digit and the exponent set so
 // that each layout is reached: an integer, a full stop inside the digits,
