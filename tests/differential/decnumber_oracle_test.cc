@@ -95,6 +95,28 @@ std::string TextAdd(const std::string& left, const std::string& right) {
   return buffer.data();
 }
 
+// DecimalAdd and DecimalCompare of two texts against decNumber's calls;
+// each difference counts, and the first ten are reported.
+void CheckSum(const std::string& left, const std::string& right,
+              long* differences) {
+  const std::string expected = OracleTextAdd(left, right);
+  const std::string seen = TextAdd(left, right);
+  if (seen != expected && ++*differences <= 10) {
+    ADD_FAILURE() << left << " + " << right << ": " << seen << ", decNumber "
+                  << expected;
+  }
+}
+
+void CheckOrder(const std::string& left, const std::string& right,
+                long* differences) {
+  const int32_t expected = OracleTextCompare(left, right);
+  const int32_t seen = DecimalCompare(left.c_str(), right.c_str());
+  if (seen != expected && ++*differences <= 10) {
+    ADD_FAILURE() << left << " <=> " << right << ": " << seen << ", decNumber "
+                  << expected;
+  }
+}
+
 ::Decfloat34 Divide(const ::Decfloat34& a, const ::Decfloat34& b) {
   ::Decfloat34 quotient = a;
   Decfloat34Div(&quotient, &b);
@@ -177,12 +199,7 @@ TEST(DecimalAddPrinting, AgreesWithDecNumberOnRandomSums) {
   for (long i = 0; i < cases; ++i) {
     const std::string left = source.Next();
     const std::string right = RightOperand(source, left);
-    const std::string expected = OracleTextAdd(left, right);
-    const std::string seen = TextAdd(left, right);
-    if (seen != expected && ++differences <= 10) {
-      ADD_FAILURE() << left << " + " << right << ": " << seen << ", decNumber "
-                    << expected;
-    }
+    CheckSum(left, right, &differences);
   }
   EXPECT_EQ(differences, 0) << "of " << cases << " sums";
 }
@@ -396,12 +413,7 @@ TEST(TextOperands, CompareAgreesWithReadingIntoRecordsOnRandomTexts) {
   for (long i = 0; i < cases; ++i) {
     const std::string left = source.Next();
     const std::string right = RightOperand(source, left);
-    const int32_t expected = OracleTextCompare(left, right);
-    const int32_t seen = DecimalCompare(left.c_str(), right.c_str());
-    if (seen != expected && ++differences <= 10) {
-      ADD_FAILURE() << left << " <=> " << right << ": " << seen
-                    << ", decNumber " << expected;
-    }
+    CheckOrder(left, right, &differences);
   }
   EXPECT_EQ(differences, 0) << "of " << cases << " comparisons";
 }
@@ -471,18 +483,8 @@ TEST(TextOperands, AgreeWithReadingIntoRecordsOnNearTexts) {
     const std::string other_sign = source.Below(2) ? "" : "-";
     const std::string right =
         other_sign + other + "E" + std::to_string(other_exponent + moved);
-    const int32_t expected = OracleTextCompare(left, right);
-    const int32_t seen = DecimalCompare(left.c_str(), right.c_str());
-    if (seen != expected && ++differences <= 10) {
-      ADD_FAILURE() << left << " <=> " << right << ": " << seen
-                    << ", decNumber " << expected;
-    }
-    const std::string expected_sum = OracleTextAdd(left, right);
-    const std::string seen_sum = TextAdd(left, right);
-    if (seen_sum != expected_sum && ++differences <= 10) {
-      ADD_FAILURE() << left << " + " << right << ": " << seen_sum
-                    << ", decNumber " << expected_sum;
-    }
+    CheckOrder(left, right, &differences);
+    CheckSum(left, right, &differences);
   }
   EXPECT_EQ(differences, 0) << "of " << cases << " pairs";
 }
@@ -599,12 +601,7 @@ TEST(DecimalAddPrinting, AgreesWithDecNumberOnLongSums) {
   long differences = 0;
   for (long i = 0; i < cases; ++i) {
     const auto [left, right] = source.Next();
-    const std::string expected = OracleTextAdd(left, right);
-    const std::string seen = TextAdd(left, right);
-    if (seen != expected && ++differences <= 10) {
-      ADD_FAILURE() << left << " + " << right << ": " << seen << ", decNumber "
-                    << expected;
-    }
+    CheckSum(left, right, &differences);
   }
   EXPECT_EQ(differences, 0) << "of " << cases << " sums";
 }
