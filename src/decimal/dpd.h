@@ -204,28 +204,25 @@ struct Finite {
   bool negative;
 };
 
-// A record's bytes as 64-bit words, in decNumber's byte order for records
-// (DECLITEND), swapped where the host's order differs.
+// decNumber's record types hold a record in the host's byte order
+// (cmake/decnumber-glue/config.h), so a 64-bit word of one is a plain load.
+static_assert((DECLITEND != 0) == (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__),
+              "decNumber's records in the host's byte order");
+
 inline uint64_t RecordWord(const uint8_t* bytes) {
   uint64_t word;
   std::memcpy(&word, bytes, sizeof word);
-#if (DECLITEND != 0) != (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
-  word = __builtin_bswap64(word);
-#endif
   return word;
+}
+
+inline void StoreRecordWord(uint8_t* bytes, uint64_t word) {
+  std::memcpy(bytes, &word, sizeof word);
 }
 
 // Where a decimal128's less and more significant 64 bits are in its bytes:
 // a big-endian record (DECLITEND 0) has the more significant half first.
 constexpr int kLowHalf = DECLITEND ? 0 : 8;
 constexpr int kHighHalf = DECLITEND ? 8 : 0;
-
-inline void StoreRecordWord(uint8_t* bytes, uint64_t word) {
-#if (DECLITEND != 0) != (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
-  word = __builtin_bswap64(word);
-#endif
-  std::memcpy(bytes, &word, sizeof word);
-}
 
 inline unsigned Declet(uint64_t bits, int shift) {
   return kDeclets.value[(bits >> shift) & 0x3FF];
