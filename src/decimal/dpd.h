@@ -293,42 +293,28 @@ inline uint64_t EncodeNine(uint32_t digits) {
 // The canonical record of a finite value with coefficient < 10^34 and
 // exponent -6176 .. 6111, as decimal128FromNumber makes it.
 inline decimal128 EncodeDecimal128(const Finite& value) {
-  // The coefficient in two words of 16 and 18 digits, the quotient by 10^18
-  // estimated in floating point (off by a few units at most) and corrected.
-  constexpr uint64_t kE18 = 1000000000000000000u;
+  // The coefficient in nine-digit groups, split off by exact integer
+  // division only: the speed of a call must not depend on the host's
+  // floating-point state.
   const U128 c = value.coefficient;
-  uint64_t g0 = c.lo, g1 = 0, g2 = 0, g3 = 0;  // nine digits each, g3 seven
-  // Below 10^9 (short values) no 64-bit division is needed, which 32-bit
-  // targets make by a library call.
+  uint32_t g0 = static_cast<uint32_t>(c.lo), g1 = 0, g2 = 0, g3 = 0;  // g3 seven
+  // Below 10^9 (short values) no division is needed at all.
   if (c.hi != 0 || c.lo >= 1000000000u) {
-    uint64_t high_digits;
-    if (c.hi == 0) {
-      high_digits = c.lo / kE18;
-    } else {
-      const double estimate =
-          (static_cast<double>(c.hi) * 18446744073709551616.0 +
-           static_cast<double>(c.lo)) /
-          1e18;
-      high_digits = static_cast<uint64_t>(estimate);
-      while (c < Mul64(high_digits, kE18)) --high_digits;
-      while (!(c < Mul64(high_digits + 1, kE18))) ++high_digits;
-    }
-    const uint64_t bottom = Sub(c, Mul64(high_digits, kE18)).lo;
-    g1 = Split<uint64_t, 1000000000u>(bottom, &g0);
-    g3 = Split<uint64_t, 1000000000u>(high_digits, &g2);
+    U128 rest = DivSmall(c, 1000000000u, &g0);
+    rest = DivSmall(rest, 1000000000u, &g1);
+    rest = DivSmall(rest, 1000000000u, &g2);
+    g3 = static_cast<uint32_t>(rest.lo);  // c < 10^34
   }
   uint32_t declets_9_10, declet_9;
   const uint32_t lead =
-      Split<uint32_t, 1000000u>(static_cast<uint32_t>(g3), &declets_9_10);
+      Split<uint32_t, 1000000u>(g3, &declets_9_10);
   const uint32_t declet_10 = Split<uint32_t, 1000u>(declets_9_10, &declet_9);
   const unsigned biased = static_cast<unsigned>(value.exponent + 6176);
   const unsigned top = biased >> 12;
   const uint64_t field =
       lead < 8 ? (top << 3 | lead) : (0x18u | top << 1 | (lead - 8));
-  const uint64_t middle =
-      EncodeNine(static_cast<uint32_t>(g2));  // declets 6 .. 8
-  const uint64_t low = EncodeNine(static_cast<uint32_t>(g1)) << 30 |
-                       EncodeNine(static_cast<uint32_t>(g0)) | middle << 60;
+  const uint64_t middle = EncodeNine(g2);  // declets 6 .. 8
+  const uint64_t low = EncodeNine(g1) << 30 | EncodeNine(g0) | middle << 60;
   const uint64_t high =
       static_cast<uint64_t>(value.negative) << 63 | field << 58 |
       static_cast<uint64_t>(biased & 0xFFF) << 46 |
