@@ -10,3 +10,11 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE image, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) numvale_set_stack_guard(image);
   return TRUE;
 }
+
+// The MinGW-w64 runtime's thread-attach callback resets the x87 unit of
+// each thread the host starts (fninit, through _fpreset): a host that set
+// its own precision or rounding would find it undone, and on Windows the
+// new thread would begin at 64-bit precision instead of the 53 bits that
+// the system gives it. The floating-point state is the host's, so this
+// definition, which the linker takes before the runtime's, leaves it alone.
+extern "C" void _fpreset() {}
