@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "export_list.h"
 #include "numvale.h"
 #include "numvale.hpp"  // only for the status word's flag names
 
@@ -76,17 +77,8 @@ bool Find(Library library, const char* name, Function** function) {
   return true;
 }
 
-// The sixteen exports, found once when the library is loaded, so that a
-// library that lacks one is refused whatever the command.
-// clang-format off
-#define NUMVALE_EXPORTS(X)                                                   \
-  X(Decfloat34Zero) X(Decfloat34FromUInt32) X(Decfloat34FromString)          \
-  X(Decfloat34ToString) X(Decfloat16ToDecfloat34) X(Decfloat34Add)           \
-  X(Decfloat34Div) X(Decfloat34Compare) X(DecimalAdd) X(DecimalCompare)      \
-  X(Decimal64Compare) X(Int128FromString) X(Int128ToString) X(Int128Add)     \
-  X(Int128Div) X(Int128Compare)
-// clang-format on
-
+// The exports, found once when the library is loaded, so that a library
+// that lacks one is refused whatever the command.
 struct Exports {
 #define NUMVALE_MEMBER(name) decltype(::name)* name = nullptr;
   NUMVALE_EXPORTS(NUMVALE_MEMBER)

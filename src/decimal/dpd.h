@@ -297,7 +297,8 @@ inline decimal128 EncodeDecimal128(const Finite& value) {
   // division only: the speed of a call must not depend on the host's
   // floating-point state.
   const U128 c = value.coefficient;
-  uint32_t g0 = static_cast<uint32_t>(c.lo), g1 = 0, g2 = 0, g3 = 0;  // g3 seven
+  uint32_t g0 = static_cast<uint32_t>(c.lo), g1 = 0, g2 = 0,
+           g3 = 0;  // g3 seven
   // Below 10^9 (short values) no division is needed at all.
   if (c.hi != 0 || c.lo >= 1000000000u) {
     U128 rest = DivSmall(c, 1000000000u, &g0);
@@ -306,8 +307,7 @@ inline decimal128 EncodeDecimal128(const Finite& value) {
     g3 = static_cast<uint32_t>(rest.lo);  // c < 10^34
   }
   uint32_t declets_9_10, declet_9;
-  const uint32_t lead =
-      Split<uint32_t, 1000000u>(g3, &declets_9_10);
+  const uint32_t lead = Split<uint32_t, 1000000u>(g3, &declets_9_10);
   const uint32_t declet_10 = Split<uint32_t, 1000u>(declets_9_10, &declet_9);
   const unsigned biased = static_cast<unsigned>(value.exponent + 6176);
   const unsigned top = biased >> 12;

@@ -12,6 +12,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "export_list.h"
 #include "numvale.h"
 
 static unsigned short x87_control(void) {
@@ -35,14 +36,8 @@ static void set_sse_control(unsigned word) {
 }
 
 /* The exports, looked up by name as a host does. */
-#define EXPORTS(X)                                                            \
-  X(Decfloat34Zero) X(Decfloat34FromUInt32) X(Decfloat34FromString)          \
-  X(Decfloat34ToString) X(Decfloat16ToDecfloat34) X(Decfloat34Add)           \
-  X(Decfloat34Div) X(Decfloat34Compare) X(DecimalAdd) X(DecimalCompare)      \
-  X(Decimal64Compare) X(Int128FromString) X(Int128ToString) X(Int128Add)     \
-  X(Int128Div) X(Int128Compare)
 #define DECLARE(name) static __typeof__(&name) p##name;
-EXPORTS(DECLARE)
+NUMVALE_EXPORTS(DECLARE)
 
 /* Everything the exports give for a set of 34-digit (and 39-digit integer)
  * operands, appended to a transcript. */
@@ -60,7 +55,9 @@ static void put(Transcript* t, const void* data, size_t size) {
   t->size += size;
 }
 
-static void put_int(Transcript* t, int32_t value) { put(t, &value, sizeof value); }
+static void put_int(Transcript* t, int32_t value) {
+  put(t, &value, sizeof value);
+}
 
 static const char* const kDecimals[] = {
     "1234567890123456789012345678901234",
@@ -157,27 +154,29 @@ int main(int argc, char** argv) {
     printf("cannot load %s: error %lu\n", argv[1], GetLastError());
     return 2;
   }
-#define LOOK_UP(name)                                                  \
+#define LOOK_UP(name)                                                          \
   p##name = (__typeof__(&name))(void (*)(void))GetProcAddress(library, #name); \
-  if (p##name == NULL) {                                               \
-    puts("no export " #name);                                          \
-    return 2;                                                          \
+  if (p##name == NULL) {                                                       \
+    puts("no export " #name);                                                  \
+    return 2;                                                                  \
   }
-  EXPORTS(LOOK_UP)
+  NUMVALE_EXPORTS(LOOK_UP)
 
   const unsigned short default_x87 = x87_control();
   const unsigned default_sse = sse_control();
   run_exports(&reference);
   /* Precision control (bits 8-9) 24, 53 and 64 bits; rounding control (bits
    * 10-11) nearest, down, up, toward zero. The SSE register likewise: its
-   * rounding control (bits 13-14), flush-to-zero (15), denormals-are-zero (6). */
+   * rounding control (bits 13-14), flush-to-zero (15), denormals-are-zero (6).
+   */
   static const unsigned short kPrecision[] = {0x000, 0x200, 0x300};
   static const unsigned kSseModes[] = {0x0000, 0x2000, 0x4000, 0x6000, 0x8040};
   for (unsigned p = 0; p < 3; ++p) {
     for (unsigned r = 0; r < 4; ++r) {
       const unsigned short x87 =
           (unsigned short)((default_x87 & ~0x0F00u) | kPrecision[p] | r << 10);
-      const unsigned sse = (default_sse & ~0xE040u) | kSseModes[(p * 4 + r) % 5];
+      const unsigned sse =
+          (default_sse & ~0xE040u) | kSseModes[(p * 4 + r) % 5];
       set_x87_control(x87);
       set_sse_control(sse);
       trial.size = 0;
@@ -188,13 +187,17 @@ int main(int argc, char** argv) {
       set_sse_control(default_sse);
       if (trial.size != reference.size ||
           memcmp(trial.bytes, reference.bytes, reference.size) != 0) {
-        printf("x87 control word %#06x, MXCSR %#06x: results differ from those "
-               "under the defaults\n", x87, sse);
+        printf(
+            "x87 control word %#06x, MXCSR %#06x: results differ from those "
+            "under the defaults\n",
+            x87, sse);
         ++faults;
       }
       if (left_x87 != x87 || left_sse != sse) {
-        printf("the exports left x87 control word %#06x and MXCSR %#06x, "
-               "given %#06x and %#06x\n", left_x87, left_sse, x87, sse);
+        printf(
+            "the exports left x87 control word %#06x and MXCSR %#06x, "
+            "given %#06x and %#06x\n",
+            left_x87, left_sse, x87, sse);
         ++faults;
       }
     }
