@@ -26,7 +26,7 @@
  *   - The integer functions do 128-bit two's-complement arithmetic.
  *   - No function takes heap memory.
  *   - No function needs more than 4 KiB of stack, whatever its inputs, so
- *     any may run on a small thread stack.
+ *     any may run on a small thread stack (docs/threads-and-memory.md#stack).
  *
  * docs/formats.md gives the records bit by bit and the text syntax;
  * docs/semantics.md the rules of the results and the reasons for them;
