@@ -264,11 +264,15 @@ def ratio_picture(runs, path):
     """A row per export and operand set, a mark per target at Numvale's time
     over the fastest peer's, on a logarithmic axis with 1 marked."""
     targets = list(runs)
+    cases = [report.cases_of(run.times) for run in runs.values()]
+    exports = []
+    for found in cases:
+        exports += [e for e in found if e not in exports]
     rows = []  # (export, operands, {target: (ratio, peer)})
-    for export in report.EXPORTS:
+    for export in exports:
         sets = []
-        for run in runs.values():
-            for operands in report.cases_of(run.times).get(export, {}):
+        for found in cases:
+            for operands in found.get(export, {}):
                 if operands not in sets:
                     sets.append(operands)
         for operands in sets:

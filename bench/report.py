@@ -8,6 +8,7 @@ report.py RESULTS_DIR CALLS
   RESULTS_DIR/allocations.txt   numvale_bench --allocations: case, per call
   RESULTS_DIR/wine32-times.txt  numvale_bench.exe --time under Wine, i686 DLL
   RESULTS_DIR/wine64-times.txt  the same, x64 DLL (both optional)
+  RESULTS_DIR/NAME-times.txt    any other target NAME's times (optional)
   RESULTS_DIR/machine.txt       "key: value" lines: date, commit, machine
 writes RESULTS_DIR/summary.md (the ratios to the fastest peer),
 RESULTS_DIR/tables.md (every case) and RESULTS_DIR/machine.md.
@@ -95,14 +96,16 @@ def geomean(values):
 
 def cases_of(times):
     """export -> operand sets (in order of first appearance) -> set of
-    implementations, for the exports in EXPORTS order."""
+    implementations, for the exports in EXPORTS order (any other after
+    them)."""
     found = collections.OrderedDict((e, collections.OrderedDict())
                                     for e in EXPORTS)
     for name in times:
         export, operands, implementation = name.split("/")
         if GROWTH.match(operands):
             continue
-        found[export].setdefault(operands, set()).add(implementation)
+        found.setdefault(export, collections.OrderedDict()).setdefault(
+            operands, set()).add(implementation)
     return collections.OrderedDict((e, s) for e, s in found.items() if s)
 
 
@@ -144,7 +147,7 @@ def summary(runs, cases):
     """Numvale / fastest peer per export and operand set: the decimal
     exports with a column per build and set, the integer ones with a row
     per build."""
-    widths = [w for w in ("x86-64", "i686 DLL", "x64 DLL") if w in runs]
+    widths = list(runs)
 
     def peers_of(export, sets):
         found = []
@@ -308,9 +311,14 @@ def growth_table(runs):
 
 
 def load_runs(folder):
-    """target -> Run, for the x86-64 run and each DLL width that ran."""
+    """target -> Run, for the x86-64 run and each DLL width that ran, then
+    any other NAME-times.txt of the folder as target NAME."""
+    files = TARGETS + [
+        (os.path.basename(path)[:-len("-times.txt")], os.path.basename(path))
+        for path in sorted(glob.glob(os.path.join(folder, "*-times.txt")))
+        if os.path.basename(path) not in dict((f, t) for t, f in TARGETS)]
     runs = collections.OrderedDict()
-    for target, file in TARGETS:
+    for target, file in files:
         times = load_lines(os.path.join(folder, file))
         if times:
             runs[target] = Run(times)
