@@ -8,6 +8,7 @@ report.py RESULTS_DIR CALLS
   RESULTS_DIR/allocations.txt   numvale_bench --allocations: case, per call
   RESULTS_DIR/wine32-times.txt  numvale_bench.exe --time under Wine, i686 DLL
   RESULTS_DIR/wine64-times.txt  the same, x64 DLL (both optional)
+  RESULTS_DIR/NAME-times.txt    any other target NAME's times (optional)
   RESULTS_DIR/machine.txt       "key: value" lines: date, commit, machine
 writes RESULTS_DIR/summary.md (the ratios to the fastest peer),
 RESULTS_DIR/tables.md (every case) and RESULTS_DIR/machine.md.
@@ -43,6 +44,9 @@ DECIMAL_SETS = [("r34", ("r34", "r16")), ("short", ("short",))]
 INTEGER_SETS = ["32bit", "64bit", "128bit", "by1word", "by2word", "by3word",
                 "by4word"]
 GROWTH = re.compile(r"chars(\d+)$")
+# Each target and the file of its times.
+TARGETS = [("x86-64", "times.txt"), ("i686 DLL", "wine32-times.txt"),
+           ("x64 DLL", "wine64-times.txt")]
 
 
 def load_lines(path):
@@ -92,14 +96,16 @@ def geomean(values):
 
 def cases_of(times):
     """export -> operand sets (in order of first appearance) -> set of
-    implementations, for the exports in EXPORTS order."""
+    implementations, for the exports in EXPORTS order (any other after
+    them)."""
     found = collections.OrderedDict((e, collections.OrderedDict())
                                     for e in EXPORTS)
     for name in times:
         export, operands, implementation = name.split("/")
         if GROWTH.match(operands):
             continue
-        found[export].setdefault(operands, set()).add(implementation)
+        found.setdefault(export, collections.OrderedDict()).setdefault(
+            operands, set()).add(implementation)
     return collections.OrderedDict((e, s) for e, s in found.items() if s)
 
 
@@ -141,7 +147,7 @@ def summary(runs, cases):
     """Numvale / fastest peer per export and operand set: the decimal
     exports with a column per build and set, the integer ones with a row
     per build."""
-    widths = [w for w in ("x86-64", "i686 DLL", "x64 DLL") if w in runs]
+    widths = list(runs)
 
     def peers_of(export, sets):
         found = []
@@ -265,44 +271,64 @@ def wine_table(run, cases, native):
     return out
 
 
+def growth_of(run):
+    """export -> text length -> implementation -> best ns per call, for the
+    operand sets of texts of one length (charsN)."""
+    found = collections.OrderedDict()
+    for name, value in run.times.items():
+        export, operands, implementation = name.split("/")
+        m = GROWTH.match(operands)
+        if m:
+            lengths = found.setdefault(export, collections.OrderedDict())
+            lengths.setdefault(int(m.group(1)), {})[implementation] = value
+    return found
+
+
 def growth_table(runs):
-    """ns per character of reading texts of each length, per build."""
+    """ns per character of each export's texts of each length, per build."""
     out = []
     for width, run in runs.items():
-        lengths = collections.OrderedDict()
-        for name, value in run.times.items():
-            export, operands, implementation = name.split("/")
-            m = GROWTH.match(operands)
-            if m:
-                lengths.setdefault(int(m.group(1)), {})[implementation] = value
-        if not lengths:
-            continue
-        present = [i for i in LABELS if any(i in v for v in lengths.values())]
-        header = (["characters"] + [LABELS[i] + " ns/char" for i in present] +
-                  ["Numvale ns per call", "Numvale ÷ decNumber calls"])
-        out += ["#### %s\n" % width, "| " + " | ".join(header) + " |",
-                "|" + "---|" * len(header)]
-        for length in sorted(lengths):
-            v = lengths[length]
-            row = [str(length)]
-            row += ["%.3f" % (v[i] / length) if i in v else "–"
-                    for i in present]
-            mine, theirs = v.get("numvale"), v.get("decnumber")
-            row += [ns(mine), fmt(mine / theirs if mine and theirs else None)]
-            out.append("| " + " | ".join(row) + " |")
-        out.append("")
+        for export, lengths in growth_of(run).items():
+            present = [i for i in LABELS
+                       if any(i in v for v in lengths.values())]
+            header = (["characters"] +
+                      [LABELS[i] + " ns/char" for i in present] +
+                      ["Numvale ns per call", "Numvale ÷ decNumber calls"])
+            out += ["#### %s, %s\n" % (export, width),
+                    "| " + " | ".join(header) + " |",
+                    "|" + "---|" * len(header)]
+            for length in sorted(lengths):
+                v = lengths[length]
+                row = [str(length)]
+                row += ["%.3f" % (v[i] / length) if i in v else "–"
+                        for i in present]
+                mine, theirs = v.get("numvale"), v.get("decnumber")
+                row += [ns(mine),
+                        fmt(mine / theirs if mine and theirs else None)]
+                out.append("| " + " | ".join(row) + " |")
+            out.append("")
     return out
+
+
+def load_runs(folder):
+    """target -> Run, for the x86-64 run and each DLL width that ran, then
+    any other NAME-times.txt of the folder as target NAME."""
+    files = TARGETS + [
+        (os.path.basename(path)[:-len("-times.txt")], os.path.basename(path))
+        for path in sorted(glob.glob(os.path.join(folder, "*-times.txt")))
+        if os.path.basename(path) not in dict((f, t) for t, f in TARGETS)]
+    runs = collections.OrderedDict()
+    for target, file in files:
+        times = load_lines(os.path.join(folder, file))
+        if times:
+            runs[target] = Run(times)
+    return runs
 
 
 def main():
     folder, calls = sys.argv[1], int(sys.argv[2])
-    native = Run(load_lines(os.path.join(folder, "times.txt")))
-    runs = collections.OrderedDict([("x86-64", native)])
-    for width, file in (("i686 DLL", "wine32-times.txt"),
-                        ("x64 DLL", "wine64-times.txt")):
-        times = load_lines(os.path.join(folder, file))
-        if times:
-            runs[width] = Run(times)
+    runs = load_runs(folder)
+    native = runs["x86-64"]
     counts = load_counts(os.path.join(folder, "callgrind"), calls)
     allocations = load_lines(os.path.join(folder, "allocations.txt"))
     machine = load_machine(os.path.join(folder, "machine.txt"))
@@ -321,7 +347,7 @@ def main():
                        "Best of the rounds, ns per call.\n"]
             tables += wine_table(run, cases_of(run.times), native)
     tables += ["### Growth with text length\n",
-               "Decfloat34FromString (and the peers' reading) of texts of "
+               "Each export (and the peers' same operation) over texts of "
                "random digits with a decimal point half way; best ns per "
                "call divided by the length.\n"]
     tables += growth_table(runs)

@@ -14,18 +14,19 @@
  *   - A function writes its output and nothing else, keeps no address and no
  *     state after it returns, starts no thread, takes no lock, raises no
  *     signal and lets no exception out.
- *   - Each decimal function builds a decNumber context afresh for the call:
- *     decimal128 (34 digits, exponents -6176 .. 6111, so adjusted exponents
- *     -6143 .. 6144) or, for Decimal64Compare, decimal64 (16 digits,
- *     exponents -398 .. 369, adjusted -383 .. 384); both round half-even,
- *     trap nothing and clamp (decNumber's clamp 1). Conditions show in
- *     the result (a NaN, an infinity, a rounded or subnormal value) and,
- *     for Decfloat34FromString only, in the returned status word.
+ *   - Each decimal function computes what decNumber computes under one
+ *     fixed context, the same on every call: decimal128 (34 digits,
+ *     exponents -6176 .. 6111, so adjusted exponents -6143 .. 6144) or, for
+ *     Decimal64Compare, decimal64 (16 digits, exponents -398 .. 369,
+ *     adjusted -383 .. 384); both round half-even, trap nothing and clamp
+ *     (decNumber's clamp 1). Nothing carries over from one call to the
+ *     next. Conditions show in the result (a NaN, an infinity, a rounded or
+ *     subnormal value) and, for Decfloat34FromString only, in the returned
+ *     status word.
  *   - The integer functions do 128-bit two's-complement arithmetic.
  *   - No function takes heap memory.
- *   - No function needs more than 4 KiB of stack, whatever its inputs (the
- *     deepest, DecimalCompare of two long texts in the 64-bit DLL, was
- *     measured at 1.4 KiB), so any may run on a small thread stack.
+ *   - No function needs more than 4 KiB of stack, whatever its inputs, so
+ *     any may run on a small thread stack (docs/threads-and-memory.md#stack).
  *
  * docs/formats.md gives the records bit by bit and the text syntax;
  * docs/semantics.md the rules of the results and the reasons for them;
@@ -90,8 +91,9 @@ typedef struct Int128 {
   uint8_t bytes[16];
 } Int128;
 
-/* Buffer sizes: the longest decimal text is 42 characters (plus the NUL);
- * the longest integer text is 40 characters (no NUL is written). */
+/* Buffer sizes: the longest decimal text and its NUL
+ * (docs/formats.md#what-is-written); the longest integer text, which is
+ * written without a NUL. */
 #define NUMVALE_DECIMAL_TEXT_SIZE 43
 #define NUMVALE_INT128_TEXT_MAX 40
 
@@ -149,10 +151,10 @@ NUMVALE_API uint32_t NUMVALE_CALL Decfloat34FromString(Decfloat34* result,
 
 /* Decfloat34ToString(value, text)
  *   value: read, any bit pattern.
- *   text:  written, NUMVALE_DECIMAL_TEXT_SIZE (43) bytes: the scientific
- *          form of value and a NUL (docs/formats.md#what-is-written); bytes
+ *   text:  written, NUMVALE_DECIMAL_TEXT_SIZE bytes: the scientific form
+ *          of value and a NUL (docs/formats.md#what-is-written); bytes
  *          after the NUL may change.
- * Returns the length of the text, 1 .. 42.
+ * Returns the length of the text, 1 .. NUMVALE_DECIMAL_TEXT_SIZE - 1.
  * Example: 4.00 gives "4.00" and 4; -Infinity gives "-Infinity" and 9. */
 NUMVALE_API int32_t NUMVALE_CALL Decfloat34ToString(const Decfloat34* value,
                                                     char* text);
@@ -206,7 +208,8 @@ NUMVALE_API int32_t NUMVALE_CALL Decfloat34Compare(const Decfloat34* a,
  *   left:  read, decimal text; never written.
  *   right: read, then written: decimal text, then the sum in engineering
  *          form with its NUL (docs/formats.md#what-is-written). It must hold
- *          43 bytes whatever the length of the text it holds on entry.
+ *          NUMVALE_DECIMAL_TEXT_SIZE bytes whatever the length of the text
+ *          it holds on entry.
  * Each text is read as Decfloat34FromString reads it (rounded to 34 digits;
  * invalid text is a quiet NaN), then the two are added as Decfloat34Add
  * adds. No status is returned. Returns right.
@@ -216,16 +219,16 @@ NUMVALE_API char* NUMVALE_CALL DecimalAdd(const char* left, char* right);
 /* DecimalCompare(left, right)
  *   left, right: read, decimal text, each read as Decfloat34FromString
  *                reads it; never written.
- * Returns -1, 0 or 1 as Decfloat34Compare does, and 0 when either text is a
- * NaN or not valid decimal text.
+ * Returns -1, 0 or 1 as Decfloat34Compare does; a text that is not valid
+ * decimal text reads as a NaN.
  * Example: "1.0" and "1" give 0; "1" and "2" give -1; "abc" and "5" give 0. */
 NUMVALE_API int32_t NUMVALE_CALL DecimalCompare(const char* left,
                                                 const char* right);
 
 /* Decimal64Compare(left, right)
  *   left, right: read, decimal64 records; never written.
- * Returns -1, 0 or 1 in numeric order under the decimal64 context, and 0
- * when either is a NaN. */
+ * Returns -1, 0 or 1 as Decfloat34Compare does, under the decimal64
+ * context. */
 NUMVALE_API int32_t NUMVALE_CALL Decimal64Compare(const Decimal64* left,
                                                   const Decimal64* right);
 

@@ -306,8 +306,8 @@ class decimal64 : public detail::DecimalRecord<::Decimal64> {
       : DecimalRecord(record) {}
 };
 
-// Decimal64Compare, with unordered for a NaN (which the C call reports as
-// 0, equal).
+// Decimal64Compare, with unordered for a NaN (the C call's 0:
+// docs/semantics.md#comparisons).
 inline Ordering compare(const decimal64& a, const decimal64& b) noexcept {
   return detail::OrderingOf(Decimal64Compare(&a.raw(), &b.raw()),
                             a.is_nan() || b.is_nan());
@@ -427,8 +427,8 @@ inline decimal128::Parsed decimal128::from_string(const char* text) noexcept {
   return parsed;
 }
 
-// Decfloat34Compare, with unordered for a NaN (which the C call reports as
-// 0, equal).
+// Decfloat34Compare, with unordered for a NaN (the C call's 0:
+// docs/semantics.md#comparisons).
 inline Ordering compare(const decimal128& a, const decimal128& b) noexcept {
   return detail::OrderingOf(Decfloat34Compare(&a.raw(), &b.raw()),
                             a.is_nan() || b.is_nan());

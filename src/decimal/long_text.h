@@ -2,11 +2,12 @@
 //
 // decNumberFromString counts digits and sums exponents in 32-bit int: a text
 // of 2^31 digits or more, or a long one with an exponent near its limits,
-// wraps those counts, and it takes heap memory for any text of more than 45
-// digits. A text longer than kDirectTextLength is therefore first reduced,
-// in one pass that also checks its whole syntax, to a short text that
-// decNumber reads as the same value with the same conditions under the
-// decimal128 context; shorter texts reach decNumber as they are.
+// wraps those counts, and it takes heap memory for any text of more digits
+// than its local buffer holds (DECBUFFER + 9, in whole units: 51 with the
+// build's DECBUFFER 41). A text longer than kDirectTextLength is therefore
+// first reduced, in one pass that also checks its whole syntax, to a short
+// text that decNumber reads as the same value with the same conditions
+// under the decimal128 context; shorter texts reach decNumber as they are.
 #ifndef NUMVALE_DECIMAL_LONG_TEXT_H_
 #define NUMVALE_DECIMAL_LONG_TEXT_H_
 
