@@ -1,7 +1,7 @@
 // numvale-host: a small host program for the library.
 //
 // It loads the library by path at run time (dlopen / LoadLibrary), finds
-// all sixteen exports by name, and runs one command from the command line:
+// every export by name, and runs one command from the command line:
 // one export (or, for demo, the library's typical computation) on records
 // and texts made from the arguments. Output is one "label: value" line per
 // item; errors go to standard error with exit status 2 (the command line)
@@ -389,7 +389,7 @@ void PrintUsage(std::FILE* out) {
       "       numvale-host --help\n"
       "\n"
       "Loads LIBRARY (the path of libnumvale.so or Numvale.dll), finds its\n"
-      "sixteen exports and runs one command. Arguments:\n"
+      "exports and runs one command. Arguments:\n"
       "  DEC   a Decfloat34: 0x and 32 hexadecimal digits, the record as one\n"
       "        128-bit integer, most significant digit first (1 is\n"
       "        0x22080000000000000000000000000001); else decimal text, read\n"

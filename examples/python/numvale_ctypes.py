@@ -35,7 +35,7 @@ class Int128(ctypes.Structure):
     _fields_ = [("bytes", ctypes.c_uint8 * 16)]
 
 
-DECIMAL_TEXT_SIZE = 43  # the longest decimal text, 42 characters, and a NUL
+DECIMAL_TEXT_SIZE = 43  # NUMVALE_DECIMAL_TEXT_SIZE of numvale.h
 INT128_TEXT_MAX = 40  # Int128ToString writes no NUL
 
 # The status word's bits by decNumber's names of its conditions, as
@@ -58,7 +58,7 @@ CONDITIONS = [
 
 
 def load(path):
-    """Loads the library and declares all sixteen exports.
+    """Loads the library and declares every export.
 
     Without argtypes and restype ctypes would guess int for everything;
     declared, it checks each argument and converts each result.

@@ -1,5 +1,5 @@
 // The decimal exports called from eight threads at once give each thread
-// what one call alone gives: each call builds its own context and touches
+// what one call alone gives: each call keeps nothing between calls and touches
 // only its own records.
 #include <gtest/gtest.h>
 
