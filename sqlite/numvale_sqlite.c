@@ -6,6 +6,10 @@
  * the one global is SQLite's function table, set once by the first load
  * (sqlite3_numvalesqlite_init), so any number of connections on any number
  * of threads may use the module at once. */
+/* newlocale and uselocale (POSIX.1-2008). */
+#define _POSIX_C_SOURCE 200809L
+
+#include <locale.h>
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -123,6 +127,22 @@ static void double_text(double value, char text[32]) {
   }
 }
 
+/* double_text in the C locale. The C library's printf and strtod follow
+ * LC_NUMERIC, of the thread or else of the process, and a host may have
+ * set one with a decimal comma (de_DE), in which 1.5 prints as 1,5 and
+ * reads back only as far as 1. The conversion runs under the C locale for
+ * this thread alone, and the thread's own locale is put back after.
+ * Returns 0 when no C locale object could be made. */
+static int real_text(double value, char text[32]) {
+  locale_t c_locale = newlocale(LC_ALL_MASK, "C", (locale_t)0);
+  if (!c_locale) return 0;
+  locale_t before = uselocale(c_locale);
+  double_text(value, text);
+  uselocale(before);
+  freelocale(c_locale);
+  return 1;
+}
+
 /* Reads an argument as a decimal: 0 when *out holds it, 1 for NULL (the
  * caller's result is NULL), -1 when an error was set. */
 static int dec_argument(sqlite3_context* context, const char* function,
@@ -136,10 +156,18 @@ static int dec_argument(sqlite3_context* context, const char* function,
                (long long)sqlite3_value_int64(value));
       Decfloat34FromString(out, text);
       return 0;
-    case SQLITE_FLOAT:
-      double_text(sqlite3_value_double(value), text);
-      Decfloat34FromString(out, text);
-      return 0;
+    case SQLITE_FLOAT: {
+      double real = sqlite3_value_double(value);
+      if (real_text(real, text) &&
+          !(Decfloat34FromString(out, text) & NUMVALE_CONVERSION_SYNTAX))
+        return 0;
+      /* SQLite's own printf does not follow the locale. */
+      char* message = sqlite3_mprintf("%s: the REAL %!.17g cannot be read",
+                                      function, real);
+      sqlite3_result_error(context, message ? message : function, -1);
+      sqlite3_free(message);
+      return -1;
+    }
     case SQLITE_BLOB: {
       int size = sqlite3_value_bytes(value);
       if (size != (int)sizeof out->bytes) {

@@ -7,7 +7,11 @@
  *   sqlite_driver sql SQL      prints what SQL prints, in the same format
  *   sqlite_driver              both, with the case file of the source tree
  *
- * Exits 0 when every result is the expected one. */
+ * Exits 0 when every result is the expected one. "--locale NAME" before the
+ * command runs it in a host whose locale is NAME (setlocale(LC_ALL)), for
+ * one with a decimal comma; it exits 77 (a skipped test) when NAME cannot
+ * be set or its decimal point is not a comma. */
+#include <locale.h>
 #include <pthread.h>
 #include <sqlite3.h>
 #include <stdio.h>
@@ -241,6 +245,24 @@ static int run_threads(void) {
 }
 
 int main(int argc, char** argv) {
+  if (argc >= 3 && strcmp(argv[1], "--locale") == 0) {
+    if (!setlocale(LC_ALL, argv[2])) {
+      printf("skipped: the locale %s cannot be set\n", argv[2]);
+      return 77;
+    }
+    const char* point = localeconv()->decimal_point;
+    if (strcmp(point, ",") != 0) {
+      printf("skipped: the locale %s has the decimal point '%s', not ','\n",
+             argv[2], point);
+      return 77;
+    }
+    /* The host's own printf writes the comma. */
+    char check[8];
+    snprintf(check, sizeof check, "%.1f", 1.5);
+    printf("locale %s: 1.5 prints as %s\n", argv[2], check);
+    argc -= 2;
+    argv += 2;
+  }
   int ok;
   if (argc == 3 && strcmp(argv[1], "cases") == 0)
     ok = run_cases(argv[2]);
