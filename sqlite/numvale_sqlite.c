@@ -3,7 +3,7 @@
  * library's exports. docs/sqlite.md gives the SQL surface and its rules.
  *
  * Every function keeps its state in its arguments or its aggregate context;
- * the one global is SQLite's function table, set once by the first load
+ * the one global is SQLite's function table, which every load stores
  * (sqlite3_numvalesqlite_init), so any number of connections on any number
  * of threads may use the module at once. */
 /* newlocale and uselocale (POSIX.1-2008). */
@@ -11,12 +11,15 @@
 
 #include <locale.h>
 #include <math.h>
+#include <stdatomic.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include <sqlite3ext.h>
-SQLITE_EXTENSION_INIT1
+/* What SQLITE_EXTENSION_INIT1 declares, atomic: loads on several threads
+ * at once each store it, and calls read it (a plain load on x86-64). */
+static const sqlite3_api_routines* _Atomic sqlite3_api;
 
 #include "numvale.h"
 
@@ -890,15 +893,13 @@ static const struct {
 NUMVALE_SQLITE_EXPORT int sqlite3_numvalesqlite_init(
     sqlite3* db, char** error, const sqlite3_api_routines* api) {
   /* SQLite's table of functions is the module's one global, as its
-   * extension interface has it. The first load sets it under one of
-   * SQLite's static mutexes; later loads, from any thread, only read it,
-   * and refuse a second SQLite in the same process. */
-  sqlite3_mutex* mutex = api->mutex_alloc(SQLITE_MUTEX_STATIC_APP1);
-  api->mutex_enter(mutex);
-  if (!sqlite3_api) sqlite3_api = api;
-  int same = sqlite3_api == api;
-  api->mutex_leave(mutex);
-  if (!same) {
+   * extension interface has it (SQLITE_EXTENSION_INIT2), set without a
+   * lock: every load from the same SQLite stores the same table. A load
+   * by a second copy of SQLite in the process is refused, as its table
+   * would replace the one the first copy's connections call through. */
+  const sqlite3_api_routines* expected = NULL;
+  if (!atomic_compare_exchange_strong(&sqlite3_api, &expected, api) &&
+      expected != api) {
     if (error)
       *error =
           api->mprintf("numvale_sqlite is loaded by another SQLite already");

@@ -5,6 +5,8 @@
  *                              gives the format) and their results
  *   sqlite_driver threads      eight threads, each with its own connection
  *   sqlite_driver sql SQL      prints what SQL prints, in the same format
+ *   sqlite_driver app-mutex    loads the module into connections while the
+ *                              program holds SQLite's application mutex
  *   sqlite_driver              both, with the case file of the source tree
  *
  * Exits 0 when every result is the expected one. "--locale NAME" before the
@@ -244,6 +246,29 @@ static int run_threads(void) {
   return failures == 0;
 }
 
+/* SQLite leaves its SQLITE_MUTEX_STATIC_APP* mutexes to the program: one
+ * that holds one while it opens connections must not wait on a module. */
+static int run_holding_app_mutex(void) {
+  static const int mutexes[] = {SQLITE_MUTEX_STATIC_APP1,
+                                SQLITE_MUTEX_STATIC_APP2,
+                                SQLITE_MUTEX_STATIC_APP3};
+  int failures = 0;
+  for (size_t i = 0; i < sizeof mutexes / sizeof mutexes[0]; ++i) {
+    sqlite3_mutex* mutex = sqlite3_mutex_alloc(mutexes[i]);
+    sqlite3_mutex_enter(mutex);
+    sqlite3* db = open_connection();
+    Output out = {0};
+    run(db, "SELECT dec_add('0.10', '0.20')", &out);
+    failures += strcmp(out.text, "0.30\n") != 0;
+    free(out.text);
+    sqlite3_close(db);
+    sqlite3_mutex_leave(mutex);
+  }
+  printf("app-mutex: loaded while holding each application mutex, %d failed\n",
+         failures);
+  return failures == 0;
+}
+
 int main(int argc, char** argv) {
   if (argc >= 3 && strcmp(argv[1], "--locale") == 0) {
     if (!setlocale(LC_ALL, argv[2])) {
@@ -268,6 +293,8 @@ int main(int argc, char** argv) {
     ok = run_cases(argv[2]);
   else if (argc == 2 && strcmp(argv[1], "threads") == 0)
     ok = run_threads();
+  else if (argc == 2 && strcmp(argv[1], "app-mutex") == 0)
+    ok = run_holding_app_mutex();
   else if (argc == 3 && strcmp(argv[1], "sql") == 0) {
     sqlite3* db = open_connection();
     Output out = {0};
