@@ -11,6 +11,7 @@
 
 #include <locale.h>
 #include <math.h>
+#include <stdarg.h>
 #include <stdatomic.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -146,6 +147,109 @@ static int real_text(double value, char text[32]) {
   return 1;
 }
 
+/* ---- Error messages -------------------------------------------------- */
+
+/* Sets the SQL error "FUNCTION: " and the printf-formatted rest (SQLite's
+ * printf, which follows no locale). */
+static void result_error(sqlite3_context* context, const char* function,
+                         const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  char* detail = sqlite3_vmprintf(format, arguments);
+  va_end(arguments);
+  char* message = detail ? sqlite3_mprintf("%s: %s", function, detail) : NULL;
+  if (message)
+    sqlite3_result_error(context, message, -1);
+  else
+    sqlite3_result_error_nomem(context);
+  sqlite3_free(detail);
+  sqlite3_free(message);
+}
+
+/* Long enough for any description: a quote of QUOTE_MAX bytes, each at
+ * most four characters, and the words around it. */
+#define DESCRIPTION_SIZE (4 * QUOTE_MAX + 64)
+
+/* Text bytes quoted for a message, in printable ASCII whatever they are
+ * (so that a host that decodes messages as UTF-8 can): a byte outside
+ * ' ' .. '~', and the backslash, as \xHH; cut after QUOTE_MAX bytes. */
+static void quote_bytes(const unsigned char* bytes, int size,
+                        char out[DESCRIPTION_SIZE]) {
+  static const char hex[] = "0123456789ABCDEF";
+  char* o = out;
+  *o++ = '\'';
+  for (int i = 0; i < size && i < QUOTE_MAX; ++i) {
+    unsigned char c = bytes[i];
+    if (c >= ' ' && c <= '~' && c != '\\') {
+      *o++ = (char)c;
+    } else {
+      *o++ = '\\';
+      *o++ = 'x';
+      *o++ = hex[c >> 4];
+      *o++ = hex[c & 15];
+    }
+  }
+  if (size > QUOTE_MAX) o = strcpy(o, "...") + 3;
+  *o++ = '\'';
+  *o = '\0';
+}
+
+/* An argument as a message names it: 'TEXT', a text holding a NUL,
+ * 'TEXT', a BLOB of N bytes, the REAL R, the INTEGER N. */
+static void describe_argument(sqlite3_value* value,
+                              char out[DESCRIPTION_SIZE]) {
+  switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+      sqlite3_snprintf(DESCRIPTION_SIZE, out, "the INTEGER %lld",
+                       sqlite3_value_int64(value));
+      return;
+    case SQLITE_FLOAT: {
+      /* As dec reads it. */
+      char text[NUMVALE_DECIMAL_TEXT_SIZE];
+      Decfloat34 decimal;
+      if (real_text(sqlite3_value_double(value), text) &&
+          !(Decfloat34FromString(&decimal, text) & NUMVALE_CONVERSION_SYNTAX))
+        Decfloat34ToString(&decimal, text);
+      else
+        sqlite3_snprintf(sizeof text, text, "%!.17g",
+                         sqlite3_value_double(value));
+      sqlite3_snprintf(DESCRIPTION_SIZE, out, "the REAL %s", text);
+      return;
+    }
+    case SQLITE_BLOB:
+      sqlite3_snprintf(DESCRIPTION_SIZE, out, "a BLOB of %d byte%s",
+                       sqlite3_value_bytes(value),
+                       sqlite3_value_bytes(value) == 1 ? "" : "s");
+      return;
+    case SQLITE_NULL:
+      strcpy(out, "NULL");
+      return;
+    default: {
+      const unsigned char* bytes = sqlite3_value_text(value);
+      int size = sqlite3_value_bytes(value);
+      if (!bytes) size = 0;
+      char quoted[DESCRIPTION_SIZE];
+      quote_bytes(bytes, size, quoted);
+      if (bytes && memchr(bytes, '\0', (size_t)size))
+        sqlite3_snprintf(DESCRIPTION_SIZE, out, "a text holding a NUL, %s,",
+                         quoted);
+      else
+        strcpy(out, quoted);
+    }
+  }
+}
+
+/* Sets the error "FUNCTION: ARGUMENT FAULT". */
+static void result_error_argument(sqlite3_context* context,
+                                  const char* function, sqlite3_value* value,
+                                  const char* fault) {
+  char description[DESCRIPTION_SIZE];
+  describe_argument(value, description);
+  result_error(context, function, "%s %s", description, fault);
+}
+
+/* ---- Reading arguments ----------------------------------------------- */
+
 /* Reads an argument as a decimal: 0 when *out holds it, 1 for NULL (the
  * caller's result is NULL), -1 when an error was set. */
 static int dec_argument(sqlite3_context* context, const char* function,
@@ -159,51 +263,33 @@ static int dec_argument(sqlite3_context* context, const char* function,
                (long long)sqlite3_value_int64(value));
       Decfloat34FromString(out, text);
       return 0;
-    case SQLITE_FLOAT: {
-      double real = sqlite3_value_double(value);
-      if (real_text(real, text) &&
+    case SQLITE_FLOAT:
+      if (real_text(sqlite3_value_double(value), text) &&
           !(Decfloat34FromString(out, text) & NUMVALE_CONVERSION_SYNTAX))
         return 0;
-      /* SQLite's own printf does not follow the locale. */
-      char* message = sqlite3_mprintf("%s: the REAL %!.17g cannot be read",
-                                      function, real);
-      sqlite3_result_error(context, message ? message : function, -1);
-      sqlite3_free(message);
+      result_error_argument(context, function, value, "cannot be read");
       return -1;
-    }
-    case SQLITE_BLOB: {
-      int size = sqlite3_value_bytes(value);
-      if (size != (int)sizeof out->bytes) {
-        char* message = sqlite3_mprintf(
-            "%s: a BLOB of %d bytes is not a 16-byte decimal record", function,
-            size);
-        sqlite3_result_error(context, message ? message : function, -1);
-        sqlite3_free(message);
-        return -1;
+    case SQLITE_BLOB:
+      if (sqlite3_value_bytes(value) == (int)sizeof out->bytes) {
+        memcpy(out->bytes, sqlite3_value_blob(value), sizeof out->bytes);
+        return 0;
       }
-      memcpy(out->bytes, sqlite3_value_blob(value), sizeof out->bytes);
-      return 0;
-    }
+      result_error_argument(context, function, value,
+                            "is not a 16-byte decimal record");
+      return -1;
     default: {
       const char* chars = (const char*)sqlite3_value_text(value);
       if (!chars) {
         sqlite3_result_error_nomem(context);
         return -1;
       }
-      int size = sqlite3_value_bytes(value);
-      uint32_t status = (int)strlen(chars) == size
+      uint32_t status = (int)strlen(chars) == sqlite3_value_bytes(value)
                             ? Decfloat34FromString(out, chars)
                             : NUMVALE_CONVERSION_SYNTAX;
-      const char* fault = (status & NUMVALE_CONVERSION_SYNTAX)
-                              ? "is not a number"
-                          : (status & NUMVALE_OVERFLOW) ? "overflows"
-                                                        : NULL;
-      if (!fault) return 0;
-      char* message = sqlite3_mprintf(
-          "%s: '%.*s%s' %s", function, size < QUOTE_MAX ? size : QUOTE_MAX,
-          chars, size > QUOTE_MAX ? "..." : "", fault);
-      sqlite3_result_error(context, message ? message : function, -1);
-      sqlite3_free(message);
+      if (!(status & (NUMVALE_CONVERSION_SYNTAX | NUMVALE_OVERFLOW))) return 0;
+      result_error_argument(
+          context, function, value,
+          (status & NUMVALE_CONVERSION_SYNTAX) ? "is not a number" : "overflows");
       return -1;
     }
   }
@@ -221,10 +307,8 @@ static void result_error_dec2(sqlite3_context* context, const char* function,
   char left[NUMVALE_DECIMAL_TEXT_SIZE], right[NUMVALE_DECIMAL_TEXT_SIZE];
   Decfloat34ToString(a, left);
   Decfloat34ToString(b, right);
-  char* message = sqlite3_mprintf("%s: %s %s %s %s", function, left, operation,
-                                  right, fault);
-  sqlite3_result_error(context, message ? message : function, -1);
-  sqlite3_free(message);
+  result_error(context, function, "%s %s %s %s", left, operation, right,
+               fault);
 }
 
 /* ---- Scalar decimal functions ---------------------------------------- */
@@ -344,13 +428,9 @@ static void dec_sum_update(sqlite3_context* context, sqlite3_value** argv,
     return;
   }
   if (direction < 0 && sum->rounded) {
-    char* message = sqlite3_mprintf(
-        "%s: the sum was rounded to 34 digits, so a sliding window frame "
-        "cannot remove values "
-        "from it exactly",
-        function);
-    sqlite3_result_error(context, message ? message : function, -1);
-    sqlite3_free(message);
+    result_error(context, function,
+                 "the sum was rounded to 34 digits, so a sliding window frame "
+                 "cannot remove values from it exactly");
     return;
   }
   sum->count += direction;
@@ -535,30 +615,96 @@ static int int128_read(Int128* out, const char* text, int size) {
   return Int128FromString(out, text) ? 1 : 0;
 }
 
+/* Decimal text whose value is an integer, of any length: '1E+2' is 100,
+ * '5.000' and '-0.0' are integers, '1.5' and 'NaN' are not. Returns as
+ * int128_read does. */
+static int int128_read_decimal(Int128* out, const char* text, int size) {
+  int i = (size > 0 && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
+  int negative = i && text[0] == '-';
+  /* The digits without the point, and the exponent of the last one. */
+  const char* digits = text + i;
+  int whole = 0, fraction = 0;
+  while (i < size && text[i] >= '0' && text[i] <= '9') ++i, ++whole;
+  if (i < size && text[i] == '.') {
+    ++i;
+    while (i < size && text[i] >= '0' && text[i] <= '9') ++i, ++fraction;
+  }
+  if (whole + fraction == 0) return -1;
+  long exponent = 0;
+  if (i < size && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    int exponent_negative = i < size && text[i] == '-';
+    if (i < size && (text[i] == '-' || text[i] == '+')) ++i;
+    if (i == size) return -1;
+    for (; i < size && text[i] >= '0' && text[i] <= '9'; ++i)
+      if (exponent < 100000000) exponent = exponent * 10 + (text[i] - '0');
+    if (exponent_negative) exponent = -exponent;
+  }
+  if (i != size) return -1;
+  exponent -= fraction;
+  /* Digit k of the coefficient, from the left, skipping the point. */
+#define DIGIT(k) (digits[(k) < whole ? (k) : (k) + 1])
+  int count = whole + fraction, first = 0;
+  while (first < count && DIGIT(first) == '0') ++first;
+  char integer[NUMVALE_INT128_TEXT_MAX + 2];
+  int length = 0;
+  if (negative) integer[length++] = '-';
+  if (first == count) {
+    integer[length++] = '0';
+  } else {
+    int last = count; /* one past the last digit of the integer */
+    if (exponent < 0) {
+      if (-exponent > count - first) return -1;
+      last = count + (int)exponent;
+      for (int k = last; k < count; ++k)
+        if (DIGIT(k) != '0') return -1;
+    }
+    long total = last - first + (exponent > 0 ? exponent : 0);
+    if (total > NUMVALE_INT128_TEXT_MAX - 1) return 1;
+    for (int k = first; k < last; ++k) integer[length++] = DIGIT(k);
+    for (long k = 0; k < exponent; ++k) integer[length++] = '0';
+  }
+#undef DIGIT
+  integer[length] = '\0';
+  return Int128FromString(out, integer) ? 1 : 0;
+}
+
+/* Reads an argument as an integer: INTEGER; decimal text or a REAL whose
+ * value is an integer. Returns as dec_argument does. */
 static int int128_argument(sqlite3_context* context, const char* function,
                            sqlite3_value* value, Int128* out) {
-  int type = sqlite3_value_type(value);
-  if (type == SQLITE_NULL) return 1;
-  if (type == SQLITE_INTEGER) {
-    int128_from_int64(out, sqlite3_value_int64(value));
-    return 0;
+  int read = -1;
+  switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL:
+      return 1;
+    case SQLITE_INTEGER:
+      int128_from_int64(out, sqlite3_value_int64(value));
+      return 0;
+    case SQLITE_FLOAT: {
+      char text[32];
+      if (real_text(sqlite3_value_double(value), text))
+        read = int128_read_decimal(out, text, (int)strlen(text));
+      break;
+    }
+    case SQLITE_TEXT: {
+      const char* text = (const char*)sqlite3_value_text(value);
+      if (!text) {
+        sqlite3_result_error_nomem(context);
+        return -1;
+      }
+      int size = sqlite3_value_bytes(value);
+      if ((int)strlen(text) == size) {
+        read = int128_read(out, text, size);
+        if (read < 0) read = int128_read_decimal(out, text, size);
+      }
+      break;
+    }
+    default:
+      break;
   }
-  const char* text = (const char*)sqlite3_value_text(value);
-  if (!text) {
-    sqlite3_result_error_nomem(context);
-    return -1;
-  }
-  int size = sqlite3_value_bytes(value);
-  int read = type == SQLITE_TEXT && (int)strlen(text) == size
-                 ? int128_read(out, text, size)
-                 : -1;
   if (read == 0) return 0;
-  char* message = sqlite3_mprintf(
-      "%s: '%.*s%s' %s", function, size < QUOTE_MAX ? size : QUOTE_MAX, text,
-      size > QUOTE_MAX ? "..." : "",
-      read > 0 ? "is outside 128 bits" : "is not an integer");
-  sqlite3_result_error(context, message ? message : function, -1);
-  sqlite3_free(message);
+  result_error_argument(context, function, value,
+                        read > 0 ? "is outside 128 bits" : "is not an integer");
   return -1;
 }
 
@@ -593,10 +739,8 @@ static void result_error_int128(sqlite3_context* context, const char* function,
   char left[NUMVALE_INT128_TEXT_MAX + 1], right[NUMVALE_INT128_TEXT_MAX + 1];
   int128_text(a, left);
   int128_text(b, right);
-  char* message = sqlite3_mprintf("%s: %s %s %s %s", function, left, operation,
-                                  right, fault);
-  sqlite3_result_error(context, message ? message : function, -1);
-  sqlite3_free(message);
+  result_error(context, function, "%s %s %s %s", left, operation, right,
+               fault);
 }
 
 /* *sum += value (or -= when subtract), wrapped to 128 bits; returns -1,
@@ -715,9 +859,7 @@ static const Int128Sum* i128_sum_of(sqlite3_context* context,
   const Int128Sum* sum = sqlite3_aggregate_context(context, 0);
   if (!sum || sum->count == 0) return NULL;
   if (sum->wraps == 0) return sum;
-  char* message = sqlite3_mprintf("%s: the sum is outside 128 bits", function);
-  sqlite3_result_error(context, message ? message : function, -1);
-  sqlite3_free(message);
+  result_error(context, function, "the sum is outside 128 bits");
   return NULL;
 }
 
