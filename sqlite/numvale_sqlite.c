@@ -1211,14 +1211,106 @@ static void i128_avg_result(sqlite3_context* context) {
 
 /* ---- Least and greatest, also over sliding frames --------------------- */
 
+/* How a decimal argument was given, kept in as few bytes as tell it: an
+ * INTEGER or REAL by its value, a 16-byte BLOB by the record, a text that
+ * is what Decfloat34ToString or dec_text writes of the record by that
+ * alone (money texts such as 19.99 are), any other text by a copy. A
+ * state may hold one of these for every row (the values of a frame that
+ * can still be chosen), so each is small. */
+enum { GIVEN_RECORD_ONLY, GIVEN_INTEGER, GIVEN_REAL, GIVEN_BLOB,
+       GIVEN_SCIENTIFIC, GIVEN_PLAIN, GIVEN_TEXT };
+
 /* A value that may yet be chosen: its row's number among those the
- * aggregate was given, its record, and for decimals the argument as it
- * was given. */
+ * aggregate was given, its record, and how it was given. */
 typedef struct Candidate {
   sqlite3_int64 row;
   uint8_t record[16];
-  sqlite3_value* given;
+  int given;
+  union {
+    sqlite3_int64 integer;
+    double real;
+    char* text; /* GIVEN_TEXT: sqlite3_malloc'd, NUL-terminated */
+  } as;
 } Candidate;
+
+static void candidate_forget(Candidate* candidate) {
+  if (candidate->given == GIVEN_TEXT) sqlite3_free(candidate->as.text);
+}
+
+/* Sets how value was given; 0 when memory ran out. */
+static int candidate_remember(Candidate* candidate, sqlite3_value* value) {
+  switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+      candidate->given = GIVEN_INTEGER;
+      candidate->as.integer = sqlite3_value_int64(value);
+      return 1;
+    case SQLITE_FLOAT:
+      candidate->given = GIVEN_REAL;
+      candidate->as.real = sqlite3_value_double(value);
+      return 1;
+    case SQLITE_BLOB:
+      candidate->given = GIVEN_BLOB;
+      return 1;
+    default: {
+      /* A text that read as a number holds no NUL. */
+      const char* text = (const char*)sqlite3_value_text(value);
+      char written[DEC_TEXT_SIZE];
+      Decfloat34 record;
+      memcpy(record.bytes, candidate->record, 16);
+      Decfloat34ToString(&record, written);
+      if (strcmp(text, written) == 0) {
+        candidate->given = GIVEN_SCIENTIFIC;
+        return 1;
+      }
+      dec_text(&record, written);
+      if (strcmp(text, written) == 0) {
+        candidate->given = GIVEN_PLAIN;
+        return 1;
+      }
+      size_t size = strlen(text) + 1;
+      candidate->as.text = sqlite3_malloc64(size);
+      if (!candidate->as.text) return 0;
+      memcpy(candidate->as.text, text, size);
+      candidate->given = GIVEN_TEXT;
+      return 1;
+    }
+  }
+}
+
+/* The candidate as its argument was given. */
+static void result_candidate(sqlite3_context* context,
+                             const Candidate* candidate) {
+  Decfloat34 record;
+  memcpy(record.bytes, candidate->record, 16);
+  char text[DEC_TEXT_SIZE];
+  switch (candidate->given) {
+    case GIVEN_INTEGER:
+      sqlite3_result_int64(context, candidate->as.integer);
+      return;
+    case GIVEN_REAL:
+      sqlite3_result_double(context, candidate->as.real);
+      return;
+    case GIVEN_BLOB:
+      sqlite3_result_blob(context, record.bytes, 16, SQLITE_TRANSIENT);
+      return;
+    case GIVEN_SCIENTIFIC:
+      sqlite3_result_text(context, text, Decfloat34ToString(&record, text),
+                          SQLITE_TRANSIENT);
+      return;
+    case GIVEN_PLAIN:
+      sqlite3_result_text(context, text, dec_text(&record, text),
+                          SQLITE_TRANSIENT);
+      return;
+    case GIVEN_TEXT:
+      sqlite3_result_text(context, candidate->as.text, -1, SQLITE_TRANSIENT);
+      return;
+    default: {
+      Int128 value;
+      memcpy(value.bytes, candidate->record, 16);
+      result_int128(context, &value);
+    }
+  }
+}
 
 /* A queue of candidates in row order, in a ring of 2^k entries. */
 typedef struct Candidates {
@@ -1249,13 +1341,13 @@ static int candidates_push(Candidates* queue, const Candidate* candidate) {
 }
 
 static void candidates_pop_front(Candidates* queue) {
-  sqlite3_value_free(candidate_at(queue, 0)->given);
+  candidate_forget(candidate_at(queue, 0));
   queue->first = (queue->first + 1) & (queue->capacity - 1);
   --queue->count;
 }
 
 static void candidates_pop_back(Candidates* queue) {
-  sqlite3_value_free(candidate_at(queue, queue->count - 1)->given);
+  candidate_forget(candidate_at(queue, queue->count - 1));
   --queue->count;
 }
 
@@ -1300,7 +1392,7 @@ static void choice_step(sqlite3_context* context, sqlite3_value** argv,
     sqlite3_result_error_nomem(context);
     return;
   }
-  Candidate candidate = {choice->added++, {0}, NULL};
+  Candidate candidate = {choice->added++, {0}, GIVEN_RECORD_ONLY, {0}};
   int read;
   Decfloat34 decimal;
   Int128 integer;
@@ -1312,12 +1404,9 @@ static void choice_step(sqlite3_context* context, sqlite3_value** argv,
     memcpy(candidate.record, integer.bytes, 16);
   }
   if (read != 0) return;
-  if (kind->decimal) {
-    candidate.given = sqlite3_value_dup(argv[0]);
-    if (!candidate.given) {
-      sqlite3_result_error_nomem(context);
-      return;
-    }
+  if (kind->decimal && !candidate_remember(&candidate, argv[0])) {
+    sqlite3_result_error_nomem(context);
+    return;
   }
   Candidates* queue = &choice->numbers;
   if (kind->decimal && dec_is_nan(&decimal)) {
@@ -1329,7 +1418,7 @@ static void choice_step(sqlite3_context* context, sqlite3_value** argv,
       candidates_pop_back(queue);
   }
   if (!candidates_push(queue, &candidate)) {
-    sqlite3_value_free(candidate.given);
+    candidate_forget(&candidate);
     sqlite3_result_error_nomem(context);
   }
 }
@@ -1347,24 +1436,16 @@ static void choice_inverse(sqlite3_context* context, int argc,
       candidates_pop_front(queues[i]);
 }
 
-static void choice_value(sqlite3_context* context, int decimal) {
+static void choice_value(sqlite3_context* context) {
   Choice* choice = sqlite3_aggregate_context(context, 0);
   if (!choice) return;
   const Candidates* queue =
       choice->numbers.count ? &choice->numbers : &choice->nans;
-  if (!queue->count) return;
-  const Candidate* chosen = candidate_at(queue, 0);
-  if (decimal) {
-    sqlite3_result_value(context, chosen->given);
-  } else {
-    Int128 value;
-    memcpy(value.bytes, chosen->record, 16);
-    result_int128(context, &value);
-  }
+  if (queue->count) result_candidate(context, candidate_at(queue, 0));
 }
 
-static void choice_final(sqlite3_context* context, int decimal) {
-  choice_value(context, decimal);
+static void choice_final(sqlite3_context* context) {
+  choice_value(context);
   Choice* choice = sqlite3_aggregate_context(context, 0);
   if (!choice) return;
   candidates_free(&choice->numbers);
@@ -1398,19 +1479,6 @@ static void i128_max_step(sqlite3_context* context, int argc,
                           sqlite3_value** argv) {
   (void)argc;
   choice_step(context, argv, &i128_max_kind);
-}
-
-static void dec_choice_value(sqlite3_context* context) {
-  choice_value(context, 1);
-}
-static void dec_choice_final(sqlite3_context* context) {
-  choice_final(context, 1);
-}
-static void i128_choice_value(sqlite3_context* context) {
-  choice_value(context, 0);
-}
-static void i128_choice_final(sqlite3_context* context) {
-  choice_final(context, 0);
 }
 
 /* ---- Collations ------------------------------------------------------ */
@@ -1537,18 +1605,14 @@ static const struct {
 } aggregates[] = {
     {"dec_sum", dec_sum_step, dec_sum_inverse, dec_sum_result, dec_sum_result},
     {"dec_avg", dec_avg_step, dec_avg_inverse, dec_avg_result, dec_avg_result},
-    {"dec_min", dec_min_step, choice_inverse, dec_choice_value,
-     dec_choice_final},
-    {"dec_max", dec_max_step, choice_inverse, dec_choice_value,
-     dec_choice_final},
+    {"dec_min", dec_min_step, choice_inverse, choice_value, choice_final},
+    {"dec_max", dec_max_step, choice_inverse, choice_value, choice_final},
     {"i128_sum", i128_sum_step, i128_sum_inverse, i128_sum_result,
      i128_sum_result},
     {"i128_avg", i128_avg_step, i128_avg_inverse, i128_avg_result,
      i128_avg_result},
-    {"i128_min", i128_min_step, choice_inverse, i128_choice_value,
-     i128_choice_final},
-    {"i128_max", i128_max_step, choice_inverse, i128_choice_value,
-     i128_choice_final},
+    {"i128_min", i128_min_step, choice_inverse, choice_value, choice_final},
+    {"i128_max", i128_max_step, choice_inverse, choice_value, choice_final},
 };
 
 NUMVALE_SQLITE_EXPORT int sqlite3_numvalesqlite_init(
