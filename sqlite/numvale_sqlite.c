@@ -1,6 +1,8 @@
 /* numvale_sqlite.c -- a loadable SQLite extension: exact decimal128 and
- * signed 128-bit integer functions, aggregates and collations over the
- * library's exports. docs/sqlite.md gives the SQL surface and its rules.
+ * signed 128-bit integer functions, aggregates, keys and collations over
+ * the library's exports and, for products, quantizing and signs, which the
+ * exports lack, decNumber under the same context. docs/sqlite.md gives the
+ * SQL surface and its rules.
  *
  * Every function keeps its state in its arguments or its aggregate context;
  * the one global is SQLite's function table, which every load stores
