@@ -264,8 +264,7 @@ static void result_error_argument(sqlite3_context* context,
 /* Reads a value as a decimal: 0 when *out holds it, 1 for NULL; -1 when
  * it is none, with *fault what a message says of it, or NULL when memory
  * ran out. */
-static int dec_read(sqlite3_value* value, Decfloat34* out,
-                    const char** fault) {
+static int dec_read(sqlite3_value* value, Decfloat34* out, const char** fault) {
   char text[32];
   *fault = NULL;
   switch (sqlite3_value_type(value)) {
@@ -296,8 +295,8 @@ static int dec_read(sqlite3_value* value, Decfloat34* out,
                             ? Decfloat34FromString(out, chars)
                             : NUMVALE_CONVERSION_SYNTAX;
       if (!(status & (NUMVALE_CONVERSION_SYNTAX | NUMVALE_OVERFLOW))) return 0;
-      *fault =
-          (status & NUMVALE_CONVERSION_SYNTAX) ? "is not a number" : "overflows";
+      *fault = (status & NUMVALE_CONVERSION_SYNTAX) ? "is not a number"
+                                                    : "overflows";
       return -1;
     }
   }
@@ -350,9 +349,9 @@ static decContext decimal128_context(void) {
  * 200, 1E-7 is 0.0000001, 0E+3 is 0), so that SQLite's CAST reads the
  * value; else the scientific form. Returns the length. */
 #define PLAIN_MAX 40
-#define DEC_TEXT_SIZE (PLAIN_MAX + 1 > NUMVALE_DECIMAL_TEXT_SIZE \
-                           ? PLAIN_MAX + 1                       \
-                           : NUMVALE_DECIMAL_TEXT_SIZE)
+#define DEC_TEXT_SIZE                                        \
+  (PLAIN_MAX + 1 > NUMVALE_DECIMAL_TEXT_SIZE ? PLAIN_MAX + 1 \
+                                             : NUMVALE_DECIMAL_TEXT_SIZE)
 static int dec_text(const Decfloat34* value, char text[DEC_TEXT_SIZE]) {
   char scientific[NUMVALE_DECIMAL_TEXT_SIZE];
   int length = Decfloat34ToString(value, scientific);
@@ -378,7 +377,7 @@ static int dec_text(const Decfloat34* value, char text[DEC_TEXT_SIZE]) {
   /* A zero with a positive exponent is plain 0; one with a negative
    * exponent keeps its zeros after the point (0E-7 is 0.0000000). */
   int zero = count == 1 && digits[0] == '0' && exponent >= 0;
-  int plain = negative + (zero          ? 1
+  int plain = negative + (zero            ? 1
                           : exponent >= 0 ? count + exponent
                                           : 2 - exponent);
   if (plain > PLAIN_MAX) return length;
@@ -417,8 +416,7 @@ static void result_error_dec2(sqlite3_context* context, const char* function,
   char left[NUMVALE_DECIMAL_TEXT_SIZE], right[NUMVALE_DECIMAL_TEXT_SIZE];
   Decfloat34ToString(a, left);
   Decfloat34ToString(b, right);
-  result_error(context, function, "%s %s %s %s", left, operation, right,
-               fault);
+  result_error(context, function, "%s %s %s %s", left, operation, right, fault);
 }
 
 /* ---- Scalar decimal functions ---------------------------------------- */
@@ -657,8 +655,14 @@ static void dec_round_function(sqlite3_context* context, int argc,
  * padded with 0) and a 0 byte, so that a coefficient that is a prefix of
  * another is the smaller; a negative value's bytes after the class are
  * inverted. Every zero and every NaN has one key. */
-enum { KEY_NEGATIVE_INFINITY, KEY_NEGATIVE, KEY_ZERO, KEY_POSITIVE,
-       KEY_POSITIVE_INFINITY, KEY_NAN };
+enum {
+  KEY_NEGATIVE_INFINITY,
+  KEY_NEGATIVE,
+  KEY_ZERO,
+  KEY_POSITIVE,
+  KEY_POSITIVE_INFINITY,
+  KEY_NAN
+};
 #define DEC_KEY_MAX (1 + 2 + 17 + 1)
 
 static int dec_key(const Decfloat34* value, uint8_t key[DEC_KEY_MAX]) {
@@ -998,8 +1002,7 @@ static void result_error_int128(sqlite3_context* context, const char* function,
   char left[NUMVALE_INT128_TEXT_MAX + 1], right[NUMVALE_INT128_TEXT_MAX + 1];
   int128_text(a, left);
   int128_text(b, right);
-  result_error(context, function, "%s %s %s %s", left, operation, right,
-               fault);
+  result_error(context, function, "%s %s %s %s", left, operation, right, fault);
 }
 
 /* *sum += value (or -= when subtract), wrapped to 128 bits; returns -1,
@@ -1219,8 +1222,15 @@ static void i128_avg_result(sqlite3_context* context) {
  * alone (money texts such as 19.99 are), any other text by a copy. A
  * state may hold one of these for every row (the values of a frame that
  * can still be chosen), so each is small. */
-enum { GIVEN_RECORD_ONLY, GIVEN_INTEGER, GIVEN_REAL, GIVEN_BLOB,
-       GIVEN_SCIENTIFIC, GIVEN_PLAIN, GIVEN_TEXT };
+enum {
+  GIVEN_RECORD_ONLY,
+  GIVEN_INTEGER,
+  GIVEN_REAL,
+  GIVEN_BLOB,
+  GIVEN_SCIENTIFIC,
+  GIVEN_PLAIN,
+  GIVEN_TEXT
+};
 
 /* A value that may yet be chosen: its row's number among those the
  * aggregate was given, its record, and how it was given. */
@@ -1585,16 +1595,26 @@ static const struct {
   int arguments;
   ScalarFunction function;
 } scalars[] = {
-    {"dec", 1, dec_function},           {"dec_record", 1, dec_record_function},
-    {"dec_add", 2, dec_add_function},   {"dec_sub", 2, dec_sub_function},
-    {"dec_mul", 2, dec_mul_function},   {"dec_div", 2, dec_div_function},
-    {"dec_cmp", 2, dec_cmp_function},   {"dec_round", 2, dec_round_function},
-    {"dec_round", 3, dec_round_function}, {"dec_abs", 1, dec_abs_function},
-    {"dec_neg", 1, dec_neg_function},   {"dec_try", 1, dec_try_function},
-    {"dec_key", 1, dec_key_function},   {"i128", 1, i128_function},
-    {"i128_add", 2, i128_add_function}, {"i128_sub", 2, i128_sub_function},
-    {"i128_mul", 2, i128_mul_function}, {"i128_div", 2, i128_div_function},
-    {"i128_mod", 2, i128_mod_function}, {"i128_cmp", 2, i128_cmp_function},
+    {"dec", 1, dec_function},
+    {"dec_record", 1, dec_record_function},
+    {"dec_add", 2, dec_add_function},
+    {"dec_sub", 2, dec_sub_function},
+    {"dec_mul", 2, dec_mul_function},
+    {"dec_div", 2, dec_div_function},
+    {"dec_cmp", 2, dec_cmp_function},
+    {"dec_round", 2, dec_round_function},
+    {"dec_round", 3, dec_round_function},
+    {"dec_abs", 1, dec_abs_function},
+    {"dec_neg", 1, dec_neg_function},
+    {"dec_try", 1, dec_try_function},
+    {"dec_key", 1, dec_key_function},
+    {"i128", 1, i128_function},
+    {"i128_add", 2, i128_add_function},
+    {"i128_sub", 2, i128_sub_function},
+    {"i128_mul", 2, i128_mul_function},
+    {"i128_div", 2, i128_div_function},
+    {"i128_mod", 2, i128_mod_function},
+    {"i128_cmp", 2, i128_cmp_function},
     {"i128_key", 1, i128_key_function},
 };
 
