@@ -578,6 +578,7 @@ static const struct {
 
 static int int128_argument(sqlite3_context* context, const char* function,
                            sqlite3_value* value, Int128* out);
+static int int128_to_int64(const Int128* value, sqlite3_int64* out);
 
 /* dec_round(x, places [, mode]): x quantized to the exponent -places. An
  * infinity or NaN stays as it is. */
@@ -610,14 +611,9 @@ static void dec_round_function(sqlite3_context* context, int argc,
     rounding = rounding_modes[i].rounding;
   }
   if (read || places_read) return;
-  /* The places within 64 bits, as the range check needs. */
-  sqlite3_int64 places = 0;
-  int fits = 1;
-  uint8_t extension = (places_record.bytes[15] & 0x80) ? 0xFF : 0;
-  for (int i = 8; i < 16; ++i) fits &= places_record.bytes[i] == extension;
-  for (int i = 7; i >= 0; --i)
-    places = (sqlite3_int64)((uint64_t)places << 8 | places_record.bytes[i]);
-  if (!fits || places < PLACES_MIN || places > PLACES_MAX) {
+  sqlite3_int64 places;
+  if (!int128_to_int64(&places_record, &places) || places < PLACES_MIN ||
+      places > PLACES_MAX) {
     char text[NUMVALE_INT128_TEXT_MAX + 1];
     text[Int128ToString(&places_record, text)] = '\0';
     result_error(context, "dec_round", "%s places is outside %d .. %d", text,
@@ -634,12 +630,16 @@ static void dec_round_function(sqlite3_context* context, int argc,
   to_number(&value, &x);
   decNumberZero(&scale);
   scale.exponent = (int32_t)-places;
+  /* The digits of the result before any carry. */
+  sqlite3_int64 digits = x.exponent + x.digits + places;
   decNumberQuantize(&x, &x, &scale, &decimal128);
-  if (!dec_is_nan(&value) && decNumberIsNaN(&x)) {
+  if (!dec_is_nan(&value) && (decNumberIsNaN(&x) || decNumberIsInfinite(&x))) {
+    /* Refused as too long, or, with few digits, rounded past the largest
+     * exponent (9.5E+6144 to -6144 places), to a NaN or an infinity. */
     char text[NUMVALE_DECIMAL_TEXT_SIZE];
     Decfloat34ToString(&value, text);
-    result_error(context, "dec_round",
-                 "%s to %lld places needs more than 34 digits", text, places);
+    result_error(context, "dec_round", "%s to %lld places %s", text, places,
+                 digits >= 34 ? "needs more than 34 digits" : "overflows");
     return;
   }
   decContext keep = decimal128_context();
@@ -836,6 +836,17 @@ static void int128_from_int64(Int128* out, sqlite3_int64 value) {
   memset(out->bytes + 8, value < 0 ? 0xFF : 0, 8);
 }
 
+/* *out = value when it fits 64 bits; returns whether it does. */
+static int int128_to_int64(const Int128* value, sqlite3_int64* out) {
+  uint8_t extension = (value->bytes[7] & 0x80) ? 0xFF : 0;
+  for (int i = 8; i < 16; ++i)
+    if (value->bytes[i] != extension) return 0;
+  uint64_t bits = 0;
+  for (int i = 0; i < 8; ++i) bits |= (uint64_t)value->bytes[i] << (8 * i);
+  *out = (sqlite3_int64)bits;
+  return 1;
+}
+
 static int int128_is_negative(const Int128* value) {
   return (value->bytes[15] & 0x80) != 0;
 }
@@ -982,13 +993,9 @@ static int int128_arguments(sqlite3_context* context, const char* function,
 
 /* INTEGER when the value fits 64 bits, else its text. */
 static void result_int128(sqlite3_context* context, const Int128* value) {
-  uint8_t extension = (value->bytes[7] & 0x80) ? 0xFF : 0;
-  int fits = 1;
-  for (int i = 8; i < 16; ++i) fits &= value->bytes[i] == extension;
-  if (fits) {
-    uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i) bits |= (uint64_t)value->bytes[i] << (8 * i);
-    sqlite3_result_int64(context, (sqlite3_int64)bits);
+  sqlite3_int64 small;
+  if (int128_to_int64(value, &small)) {
+    sqlite3_result_int64(context, small);
   } else {
     char text[NUMVALE_INT128_TEXT_MAX];
     sqlite3_result_text(context, text, Int128ToString(value, text),

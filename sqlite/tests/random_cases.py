@@ -134,8 +134,15 @@ def dec_round_case(rng, a, x):
     CONTEXT.clear_flags()
     result = x.quantize(Decimal((0, (1,), -places)), rounding=ROUNDING[mode or "half_up"],
                         context=CONTEXT)
-    if x.is_finite() and result.is_nan():
-        return sql, SqlError(f"dec_round: {x} to {places} places needs more than 34 digits")
+    if x.is_finite() and not result.is_finite():
+        # Too many digits when a context of every digit the exponents
+        # allow takes it.
+        wide = CONTEXT.copy()
+        wide.prec = 20000
+        fault = ("needs more than 34 digits"
+                 if not x.quantize(Decimal((0, (1,), -places)), context=wide).is_nan()
+                 else "overflows")
+        return sql, SqlError(f"dec_round: {x} to {places} places {fault}")
     return sql, result_text(result)
 def real_cases(rng, count):
     """dec() of REAL values: the shortest digits that read back as the same
