@@ -31,9 +31,10 @@ MESSAGES = [
     ("SELECT dec_sum(x) FROM (SELECT CAST(x'FE' AS TEXT) AS x)", "dec_sum: '\\xFE' is not a number"),
 ]
 
-FUNCTIONS = {"dec": 1, "dec_record": 1, "dec_add": 2, "dec_sub": 2, "dec_div": 2, "dec_cmp": 2,
-             "i128": 1, "i128_add": 2, "i128_sub": 2, "i128_div": 2, "i128_mod": 2,
-             "i128_cmp": 2}
+FUNCTIONS = {"dec": 1, "dec_record": 1, "dec_try": 1, "dec_abs": 1, "dec_neg": 1, "dec_key": 1,
+             "dec_add": 2, "dec_sub": 2, "dec_mul": 2, "dec_div": 2, "dec_cmp": 2,
+             "dec_round": 3, "i128": 1, "i128_key": 1, "i128_add": 2, "i128_sub": 2,
+             "i128_mul": 2, "i128_div": 2, "i128_mod": 2, "i128_cmp": 2}
 PRINTABLE = re.compile(r"[ -~]*\Z")
 
 
