@@ -5,7 +5,7 @@
  * SQL surface and its rules.
  *
  * Every function keeps its state in its arguments or its aggregate context;
- * the one global is SQLite's function table, which every load stores
+ * the one global is SQLite's function table, which the first load stores
  * (sqlite3_numvalesqlite_init), so any number of connections on any number
  * of threads may use the module at once. */
 /* newlocale and uselocale (POSIX.1-2008). */
@@ -25,8 +25,9 @@
 #include "decimal128.h"
 
 #include <sqlite3ext.h>
-/* What SQLITE_EXTENSION_INIT1 declares, atomic: loads on several threads
- * at once each store it, and calls read it (a plain load on x86-64). */
+/* What SQLITE_EXTENSION_INIT1 declares, atomic: the first load stores it
+ * by compare-and-swap, so loads on several threads at once do not race,
+ * and calls read it (a plain load on x86-64). */
 static const sqlite3_api_routines* _Atomic sqlite3_api;
 
 #include "numvale.h"
@@ -1647,10 +1648,11 @@ static const struct {
 NUMVALE_SQLITE_EXPORT int sqlite3_numvalesqlite_init(
     sqlite3* db, char** error, const sqlite3_api_routines* api) {
   /* SQLite's table of functions is the module's one global, as its
-   * extension interface has it (SQLITE_EXTENSION_INIT2), set without a
-   * lock: every load from the same SQLite stores the same table. A load
-   * by a second copy of SQLite in the process is refused, as its table
-   * would replace the one the first copy's connections call through. */
+   * extension interface has it (SQLITE_EXTENSION_INIT2), set by the first
+   * load with no lock, SQLite's or the host's: later loads from the same
+   * SQLite find the same table. A load by a second copy of SQLite in the
+   * process is refused, as its table would replace the one the first
+   * copy's connections call through. */
   const sqlite3_api_routines* expected = NULL;
   if (!atomic_compare_exchange_strong(&sqlite3_api, &expected, api) &&
       expected != api) {
