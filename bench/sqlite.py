@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Times the SQLite extension against what SQLite's shell has without it:
-its own decimal functions (decimal_sum, decimal_add, COLLATE decimal) and
-sums and ordering of REAL and INTEGER columns, over tables of 10^6 and 10^5
-rows, all in one run of the shell, and prints each time with its ratio to
-the shell's decimal function for the same task.
+its own decimal functions (decimal_sum, decimal_add, decimal_mul,
+decimal_cmp, COLLATE decimal) and sums and ordering of REAL and INTEGER
+columns, over tables of 10^6 and 10^5 rows, all in one run of the shell,
+and prints each time with its ratio to the first query of the same task
+(the shell's decimal function, or for ORDER BY dec_key an INTEGER
+column).
 
     bench/sqlite.py [--module PATH] [--shell SQLITE3] [--repeat N]
 
@@ -35,12 +37,33 @@ TASKS = [
         ("r + r REAL", "SELECT count(r + r) FROM t"),
         ("i128_add(i, i)", "SELECT count(i128_add(i, i)) FROM t"),
     ]),
+    ("multiply two money texts, every row", [
+        ("decimal_mul(m, n)", "SELECT count(decimal_mul(m, n)) FROM t"),
+        ("dec_mul(m, n)", "SELECT count(dec_mul(m, n)) FROM t"),
+        ("dec_add(m, n)", "SELECT count(dec_add(m, n)) FROM t"),
+        ("dec_round(dec_mul(m, n), 2)", "SELECT count(dec_round(dec_mul(m, n), 2)) FROM t"),
+        ("r * r REAL", "SELECT count(r * r) FROM t"),
+        ("i128_mul(i, i)", "SELECT count(i128_mul(i, i)) FROM t"),
+    ]),
+    ("compare two money texts, every row", [
+        ("decimal_cmp(m, n)", "SELECT count(*) FROM t WHERE decimal_cmp(m, n) < 0"),
+        ("dec_cmp(m, n)", "SELECT count(*) FROM t WHERE dec_cmp(m, n) < 0"),
+        ("r < r + 1 REAL", "SELECT count(*) FROM t WHERE r < r + 1"),
+    ]),
     ("ORDER BY money texts", [
         ("COLLATE decimal", "SELECT m FROM t ORDER BY m COLLATE decimal"),
         ("COLLATE dec", "SELECT m FROM t ORDER BY m COLLATE dec"),
+        ("dec_key(m)", "SELECT m FROM t ORDER BY dec_key(m)"),
         ("REAL", "SELECT r FROM t ORDER BY r"),
         ("INTEGER", "SELECT i FROM t ORDER BY i"),
         ("i as text COLLATE i128", "SELECT CAST(i AS TEXT) FROM t ORDER BY CAST(i AS TEXT) COLLATE i128"),
+    ]),
+    ("ORDER BY a key against an INTEGER column", [
+        ("INTEGER", "SELECT i FROM t ORDER BY i"),
+        ("dec_key(m)", "SELECT m FROM t ORDER BY dec_key(m)"),
+        ("i128_key(i)", "SELECT i FROM t ORDER BY i128_key(i)"),
+        # SQLite's own cost of sorting by a BLOB, with no function called.
+        ("CAST(i AS BLOB)", "SELECT i FROM t ORDER BY CAST(i AS BLOB)"),
     ]),
 ]
 

@@ -62,10 +62,9 @@ else()
     set(_sqlite libnumvale-sqlite)
     set(CPACK_DEBIAN_SQLITE_PACKAGE_NAME ${_sqlite})
     set(CPACK_DEBIAN_SQLITE_PACKAGE_SECTION database)
+    # The module carries the library inside (sqlite/CMakeLists.txt); the
+    # package still goes with the runtime one of its version.
     set(CPACK_COMPONENT_SQLITE_DEPENDS runtime)
-    # dpkg-shlibdeps finds the module's libnumvale.so.1 in the build; the
-    # dependency on its package is the component's.
-    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "${CMAKE_LIBRARY_OUTPUT_DIRECTORY}")
   endif()
   set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
   set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
@@ -83,7 +82,7 @@ else()
   string(CONCAT CPACK_COMPONENT_SQLITE_DESCRIPTION ${_about}
          "This package has numvale_sqlite, a loadable SQLite extension: exact\n"
          "decimal and 128-bit integer functions, sums and collations in SQL\n"
-         "(.load numvale_sqlite).")
+         "(.load ${CMAKE_INSTALL_FULL_LIBDIR}/numvale/numvale_sqlite).")
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -1,8 +1,8 @@
-# cmake -DMODULE=... -DDEF=src/numvale.def -DNM=... -DREADELF=... -P check_module.cmake
+# cmake -DMODULE=... -DNM=... -DREADELF=... -P check_module.cmake
 #
 # The module as SQLite and the loader see it: it exports its entry point
-# and nothing else, needs libnumvale.so.1, and of the library's names calls
-# only the exports that src/numvale.def lists.
+# and nothing else, and carries the library and decNumber inside, so it
+# needs no libnumvale, no RUNPATH and none of their names from elsewhere.
 cmake_policy(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/../../tests/script_helpers.cmake")
 
@@ -14,20 +14,13 @@ if(NOT defined STREQUAL "sqlite3_numvalesqlite_init")
 endif()
 
 run("${READELF}" -d "${MODULE}")
-if(NOT output MATCHES "NEEDED[^\n]*\\[libnumvale\\.so\\.1\\]")
-  message(FATAL_ERROR "${MODULE} does not need libnumvale.so.1:\n${output}")
+if(output MATCHES "libnumvale|RPATH|RUNPATH")
+  message(FATAL_ERROR "${MODULE} needs the library or a search path:\n${output}")
 endif()
 
-file(STRINGS "${DEF}" exports REGEX "^    [A-Za-z0-9]+$")
-list(TRANSFORM exports STRIP)
 run("${NM}" -D --undefined-only "${MODULE}")
-string(REGEX MATCHALL "(Decfloat|Decimal|Int128)[A-Za-z0-9]*" called "${output}")
-if(NOT called)
-  message(FATAL_ERROR "${MODULE} calls none of the library's exports")
+if(output MATCHES "(Decfloat|Decimal|Int128|decNumber|decContext)[A-Za-z0-9]*")
+  message(FATAL_ERROR "${MODULE} takes ${CMAKE_MATCH_0} from outside")
 endif()
-foreach(name IN LISTS called)
-  if(NOT name IN_LIST exports)
-    message(FATAL_ERROR "${MODULE} calls ${name}, which is not an export")
-  endif()
-endforeach()
-message(STATUS "exports sqlite3_numvalesqlite_init; calls ${called}")
+string(REGEX MATCHALL "[^ \n]+\n" needed "${output}")
+message(STATUS "exports sqlite3_numvalesqlite_init alone; takes from outside only ${needed}")

@@ -10,15 +10,30 @@ import itertools
 import random
 import subprocess
 import sys
-from decimal import ROUND_HALF_EVEN, Context, Decimal, InvalidOperation, Overflow
+from decimal import (ROUND_CEILING, ROUND_DOWN, ROUND_FLOOR, ROUND_HALF_DOWN, ROUND_HALF_EVEN,
+                     ROUND_HALF_UP, ROUND_UP, Context, Decimal, InvalidOperation, Overflow)
 
 CONTEXT = Context(prec=34, Emax=6144, Emin=-6143, rounding=ROUND_HALF_EVEN, clamp=1,
                   traps=[])
 MIN128, MAX128 = -2**127, 2**127 - 1
 
 
+ROUNDING = {"half_up": ROUND_HALF_UP, "half_even": ROUND_HALF_EVEN, "half_down": ROUND_HALF_DOWN,
+            "up": ROUND_UP, "down": ROUND_DOWN, "ceiling": ROUND_CEILING, "floor": ROUND_FLOOR}
+
+
 class SqlError(Exception):
     pass
+
+
+def result_text(value):
+    """A decimal result as SQL gets it: without an exponent when that form
+    has at most 40 characters, else in scientific form."""
+    if value.is_finite():
+        plain = format(value, "f")
+        if len(plain) <= 40:
+            return plain
+    return str(value)
 
 
 def read(function, text):
@@ -71,32 +86,64 @@ def finite(value):
 
 def decimal_cases(rng, count):
     """(SQL expression, expected text or SqlError) for the scalar functions."""
+    names = ["dec", "dec_try", "dec_abs", "dec_neg", "dec_add", "dec_sub", "dec_mul", "dec_div",
+             "dec_cmp", "dec_round"]
     for _ in range(count):
         a, b = random_decimal_text(rng), random_decimal_text(rng)
-        name = rng.choice(["dec", "dec_add", "dec_sub", "dec_div", "dec_cmp"])
+        name = rng.choice(names)
+        sql = f"{name}({quote(a)})" if name in names[:4] else f"{name}({quote(a)}, {quote(b)})"
         try:
-            if name == "dec":
-                yield f"dec({quote(a)})", str(read(name, a))
+            if name == "dec_try":
+                yield sql, "NULL" if read_or_none(a) is None else result_text(read_or_none(a))
                 continue
-            x, y = read(name, a), read(name, b)
+            x = read(name, a)
+            if name in ("dec", "dec_abs", "dec_neg"):
+                operation = {"dec": CONTEXT.plus, "dec_abs": CONTEXT.abs,
+                             "dec_neg": CONTEXT.minus}[name]
+                # plus would quiet a signalling NaN, which dec keeps.
+                yield sql, result_text(x if name == "dec" else operation(x))
+                continue
+            if name == "dec_round":
+                yield dec_round_case(rng, a, x)
+                continue
+            y = read(name, b)
             if name == "dec_cmp":
-                yield (f"dec_cmp({quote(a)}, {quote(b)})",
-                       "NULL" if x.is_nan() or y.is_nan() else str((x > y) - (x < y)))
+                yield sql, "NULL" if x.is_nan() or y.is_nan() else str((x > y) - (x < y))
                 continue
             if name == "dec_div" and finite(x) and y.is_zero():
                 raise SqlError(f"dec_div: {x} / {y} is a division by zero")
             operation = {"dec_add": CONTEXT.add, "dec_sub": CONTEXT.subtract,
-                         "dec_div": CONTEXT.divide}[name]
+                         "dec_mul": CONTEXT.multiply, "dec_div": CONTEXT.divide}[name]
             result = operation(x, y)
             if finite(x) and finite(y) and result.is_infinite():
-                symbol = {"dec_add": "+", "dec_sub": "-", "dec_div": "/"}[name]
+                symbol = {"dec_add": "+", "dec_sub": "-", "dec_mul": "*", "dec_div": "/"}[name]
                 raise SqlError(f"{name}: {x} {symbol} {y} overflows")
-            yield f"{name}({quote(a)}, {quote(b)})", str(result)
+            yield sql, result_text(result)
         except SqlError as error:
-            yield (f"{name}({quote(a)})" if name == "dec" else f"{name}({quote(a)}, {quote(b)})",
-                   error)
+            yield sql, error
 
 
+def dec_round_case(rng, a, x):
+    """dec_round(a, places [, mode]) and what Python's quantize gives; an
+    infinity stays as it is."""
+    places = rng.choice([rng.randint(-3, 6), rng.randint(-40, 40), rng.randint(-6144, 6176)])
+    mode = rng.choice([None] + sorted(ROUNDING))
+    sql = f"dec_round({quote(a)}, {places}" + (f", '{mode}')" if mode else ")")
+    if x.is_infinite():
+        return sql, result_text(x)
+    CONTEXT.clear_flags()
+    result = x.quantize(Decimal((0, (1,), -places)), rounding=ROUNDING[mode or "half_up"],
+                        context=CONTEXT)
+    if x.is_finite() and not result.is_finite():
+        # Too many digits when a context of every digit the exponents
+        # allow takes it.
+        wide = CONTEXT.copy()
+        wide.prec = 20000
+        fault = ("needs more than 34 digits"
+                 if not x.quantize(Decimal((0, (1,), -places)), context=wide).is_nan()
+                 else "overflows")
+        return sql, SqlError(f"dec_round: {x} to {places} places {fault}")
+    return sql, result_text(result)
 def real_cases(rng, count):
     """dec() of REAL values: the shortest digits that read back as the same
     double (Python's repr), whole numbers below 2^53 without an exponent.
@@ -123,7 +170,7 @@ def real_cases(rng, count):
             sign = "-" if math.copysign(1, value) < 0 and value == 0 else ""
             expected = sign + str(int(value))
         else:
-            expected = str(CONTEXT.create_decimal(repr(value)))
+            expected = result_text(CONTEXT.create_decimal(repr(value)))
         yield f"dec({sql})", expected
 
 
@@ -148,7 +195,8 @@ def integer_cases(rng, count):
         a, b = random_integer(rng), random_integer(rng)
         if rng.random() < 0.05:
             b = 0
-        name = rng.choice(["i128", "i128_add", "i128_sub", "i128_div", "i128_mod", "i128_cmp"])
+        name = rng.choice(["i128", "i128_add", "i128_sub", "i128_mul", "i128_div", "i128_mod",
+                           "i128_cmp"])
         sql = (f"i128({integer_literal(a)})" if name == "i128"
                else f"{name}({integer_literal(a)}, {integer_literal(b)})")
         try:
@@ -159,9 +207,9 @@ def integer_cases(rng, count):
                 result = a
             elif name == "i128_cmp":
                 result = (a > b) - (a < b)
-            elif name in ("i128_add", "i128_sub"):
-                result = a + b if name == "i128_add" else a - b
-                symbol = "+" if name == "i128_add" else "-"
+            elif name in ("i128_add", "i128_sub", "i128_mul"):
+                result = {"i128_add": a + b, "i128_sub": a - b, "i128_mul": a * b}[name]
+                symbol = {"i128_add": "+", "i128_sub": "-", "i128_mul": "*"}[name]
                 if not MIN128 <= result <= MAX128:
                     raise SqlError(f"{name}: {a} {symbol} {b} is outside 128 bits")
             else:
@@ -175,6 +223,29 @@ def integer_cases(rng, count):
             yield sql, str(result)
         except SqlError as error:
             yield sql, error
+
+
+def integer_text_cases(rng, count):
+    """i128 of decimal text: the integer when the value is one."""
+    for _ in range(count):
+        a = random_decimal_text(rng)
+        if rng.random() < 0.3:
+            # An integer written with a point or an exponent.
+            value = random_integer(rng)
+            shift = rng.randint(-5, 5)
+            a = (f"{value}{'0' * rng.randint(0, 3)}E{-shift:+d}" if shift < 0
+                 else f"{value}.{'0' * shift}")
+        sql = f"i128({quote(a)})"
+        try:
+            value = Decimal(a)  # exactly, at any exponent
+        except InvalidOperation:
+            value = None
+        if value is None or not value.is_finite() or value != value.to_integral_value():
+            yield sql, SqlError(f"i128: {quote(a)} is not an integer")
+        elif (not value.is_zero() and value.adjusted() > 40) or not MIN128 <= int(value) <= MAX128:
+            yield sql, SqlError(f"i128: {quote(a)} is outside 128 bits")
+        else:
+            yield sql, str(int(value))
 
 
 def dec_aggregates(values):
@@ -198,17 +269,18 @@ def dec_aggregates(values):
                     and (value > best[1]) - (value < best[1]) == sign):
                 best = (text, value)
         chosen.append(best[0])
-    return [str(total), str(average)] + chosen
+    return [result_text(total), result_text(average)] + chosen
 
 
 def i128_aggregates(values):
     present = [value for value in values if value is not None]
     if not present:
-        return ["NULL", "NULL"]
+        return ["NULL"] * 4
     total = sum(present)
     if not MIN128 <= total <= MAX128:
         return None
-    return [str(total), str(CONTEXT.divide(CONTEXT.create_decimal(str(total)), len(present)))]
+    return [str(total), result_text(CONTEXT.divide(CONTEXT.create_decimal(str(total)), len(present))),
+            str(min(present)), str(max(present))]
 
 
 def aggregate_cases(rng, count):
@@ -240,13 +312,17 @@ def aggregate_cases(rng, count):
                 lines.append("|".join(dec_aggregates(texts[start:end])[:2]))
             yield (table + f"SELECT dec_sum(x) OVER w, dec_avg(x) OVER w FROM t "
                            f"WINDOW w AS (ORDER BY rowid {frame});", lines)
+            lines = ["|".join(dec_aggregates(texts[max(0, row - 2):row + 2])[2:])
+                     for row in range(len(texts))]
+            yield (table + "SELECT dec_min(x) OVER w, dec_max(x) OVER w FROM t WINDOW w AS "
+                           "(ORDER BY rowid ROWS BETWEEN 2 PRECEDING AND 1 FOLLOWING);", lines)
         integers = [None if rng.random() < 0.15 else random_integer(rng) // rng.choice([1, 2**64])
                     for _ in range(size)]
         integers = [v if v is None or MIN128 <= v <= MAX128 else 0 for v in integers]
         rows = ", ".join("(NULL)" if v is None else f"({integer_literal(v)})" for v in integers)
         table = f"CREATE TABLE t(x); INSERT INTO t VALUES {rows}; " if integers else "CREATE TABLE t(x); "
         results = i128_aggregates(integers)
-        yield (table + "SELECT i128_sum(x), i128_avg(x) FROM t;",
+        yield (table + "SELECT i128_sum(x), i128_avg(x), i128_min(x), i128_max(x) FROM t;",
                ["|".join(results)] if results else ["error: i128_sum: the sum is outside 128 bits"])
         if integers:
             for column, name in enumerate(["i128_sum", "i128_avg"]):
@@ -259,6 +335,13 @@ def aggregate_cases(rng, count):
                     lines.append(results[column])
                 yield (table + f"SELECT {name}(x) OVER (ORDER BY rowid ROWS 2 PRECEDING) FROM t;",
                        lines)
+            # The least and greatest over frames that slide both ends.
+            lines = []
+            for row in range(len(integers)):
+                frame = [v for v in integers[max(0, row - 2):row + 2] if v is not None]
+                lines.append(f"{min(frame)}|{max(frame)}" if frame else "NULL|NULL")
+            yield (table + "SELECT i128_min(x) OVER w, i128_max(x) OVER w FROM t WINDOW w AS "
+                           "(ORDER BY rowid ROWS BETWEEN 2 PRECEDING AND 1 FOLLOWING);", lines)
 
 
 def write_cases(path, scalar_cases, aggregate):
@@ -337,6 +420,44 @@ def check_collation(driver, name, key, texts):
     return not faults
 
 
+def check_keys(driver, rng, texts):
+    """dec_key over every pair of the texts that are numbers (NaNs too):
+    the BLOBs compare as the values do, NaNs after every number and equal
+    among themselves, and as dec_cmp does; i128_key over integers given as
+    INTEGER and as TEXT compares as the integers do."""
+    numbers = [t for t in texts if read_or_none(t) is not None]
+    rows = ", ".join(f"({i}, {quote(t)})" for i, t in enumerate(numbers))
+    sql = (f"CREATE TABLE t(i, x); INSERT INTO t VALUES {rows}; "
+           "SELECT a.i, b.i, (dec_key(a.x) > dec_key(b.x)) - (dec_key(a.x) < dec_key(b.x)), "
+           "dec_cmp(a.x, b.x) FROM t a, t b;")
+    output = subprocess.run([driver, "sql", sql], capture_output=True, text=True, check=True).stdout
+    faults = []
+    for line in output.splitlines():
+        i, j, order, compared = line.split("|")
+        x, y = read_or_none(numbers[int(i)]), read_or_none(numbers[int(j)])
+        expected = ((x.is_nan() > y.is_nan()) - (x.is_nan() < y.is_nan()) if x.is_nan() or y.is_nan()
+                    else (x > y) - (x < y))
+        if int(order) != expected or (compared != "NULL" and int(compared) != expected):
+            faults.append(f"dec_key({numbers[int(i)]!r}) vs dec_key({numbers[int(j)]!r}): {order}, "
+                          f"dec_cmp {compared}, expected {expected}")
+    integers = sorted({random_integer(rng) for _ in range(60)} | {MIN128, MAX128, -1, 0, 1})
+    integers = [v for v in integers if MIN128 <= v <= MAX128]
+    shuffled = integers[:]
+    rng.shuffle(shuffled)
+    # i128 gives INTEGER within 64 bits and TEXT beyond.
+    rows = ", ".join(f"(i128({integer_literal(v)}))" for v in shuffled)
+    sql = (f"CREATE TABLE t(x); INSERT INTO t VALUES {rows}; "
+           "SELECT group_concat(x, ' ') FROM (SELECT x FROM t ORDER BY i128_key(x));")
+    output = subprocess.run([driver, "sql", sql], capture_output=True, text=True, check=True).stdout
+    if output.split() != [str(v) for v in integers]:
+        faults.append(f"ORDER BY i128_key: {output}")
+    print(f"dec_key: {len(numbers)} texts, {len(numbers) ** 2} pairs; i128_key: "
+          f"{len(integers)} integers; {len(faults)} faults")
+    for fault in faults[:20]:
+        print("  " + fault)
+    return not faults
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--driver", required=True)
@@ -344,8 +465,8 @@ def main():
     parser.add_argument("--seed", type=int, default=20261225)
     arguments = parser.parse_args()
     rng = random.Random(arguments.seed)
-    scalar = (list(decimal_cases(rng, 3000)) + list(real_cases(rng, 1000))
-              + list(integer_cases(rng, 3000)))
+    scalar = (list(decimal_cases(rng, 5000)) + list(real_cases(rng, 1000))
+              + list(integer_cases(rng, 3000)) + list(integer_text_cases(rng, 1000)))
     path = f"{arguments.work}/random_cases.txt"
     aggregate = list(aggregate_cases(rng, 150))
     write_cases(path, scalar, aggregate)
@@ -355,6 +476,7 @@ def main():
     ok = subprocess.run([arguments.driver, "cases", path], check=False).returncode == 0
     ok &= check_collation(arguments.driver, "dec", dec_key, collation_texts(rng))
     ok &= check_collation(arguments.driver, "i128", i128_key, collation_texts(rng))
+    ok &= check_keys(arguments.driver, rng, collation_texts(rng))
     return 0 if ok else 1
 
 

@@ -5,9 +5,19 @@
  *                              gives the format) and their results
  *   sqlite_driver threads      eight threads, each with its own connection
  *   sqlite_driver sql SQL      prints what SQL prints, in the same format
- *   sqlite_driver              both, with the case file of the source tree
+ *   sqlite_driver app-mutex    loads the module into connections while the
+ *                              program holds SQLite's application mutex
+ *   sqlite_driver bytes        random bytes, as TEXT and as BLOB, into every
+ *                              function: each call gives a value or an
+ *                              error in printable ASCII that names it
+ *   sqlite_driver              cases (the case file of the source tree),
+ *                              threads and bytes
  *
- * Exits 0 when every result is the expected one. */
+ * Exits 0 when every result is the expected one. "--locale NAME" before the
+ * command runs it in a host whose locale is NAME (setlocale(LC_ALL)), for
+ * one with a decimal comma; it exits 77 (a skipped test) when NAME cannot
+ * be set or its decimal point is not a comma. */
+#include <locale.h>
 #include <pthread.h>
 #include <sqlite3.h>
 #include <stdio.h>
@@ -240,12 +250,124 @@ static int run_threads(void) {
   return failures == 0;
 }
 
+/* SQLite leaves its SQLITE_MUTEX_STATIC_APP* mutexes to the program: one
+ * that holds one while it opens connections must not wait on a module. */
+static int run_holding_app_mutex(void) {
+  static const int mutexes[] = {SQLITE_MUTEX_STATIC_APP1,
+                                SQLITE_MUTEX_STATIC_APP2,
+                                SQLITE_MUTEX_STATIC_APP3};
+  int failures = 0;
+  for (size_t i = 0; i < sizeof mutexes / sizeof mutexes[0]; ++i) {
+    sqlite3_mutex* mutex = sqlite3_mutex_alloc(mutexes[i]);
+    sqlite3_mutex_enter(mutex);
+    sqlite3* db = open_connection();
+    Output out = {0};
+    run(db, "SELECT dec_add('0.10', '0.20')", &out);
+    failures += strcmp(out.text, "0.30\n") != 0;
+    free(out.text);
+    sqlite3_close(db);
+    sqlite3_mutex_leave(mutex);
+  }
+  printf("app-mutex: loaded while holding each application mutex, %d failed\n",
+         failures);
+  return failures == 0;
+}
+
+/* ---- Random bytes ---------------------------------------------------- */
+
+static const struct {
+  const char* name;
+  int arguments;
+} functions[] = {
+    {"dec", 1},       {"dec_record", 1}, {"dec_try", 1},  {"dec_abs", 1},
+    {"dec_neg", 1},   {"dec_key", 1},    {"dec_add", 2},  {"dec_sub", 2},
+    {"dec_mul", 2},   {"dec_div", 2},    {"dec_cmp", 2},  {"dec_round", 2},
+    {"dec_round", 3}, {"i128", 1},       {"i128_key", 1}, {"i128_add", 2},
+    {"i128_sub", 2},  {"i128_mul", 2},   {"i128_div", 2}, {"i128_mod", 2},
+    {"i128_cmp", 2},
+};
+
+enum { BYTE_CALLS = 20000 };
+
+static int run_random_bytes(void) {
+  sqlite3* db = open_connection();
+  unsigned long long state = 0x9E3779B97F4A7C15ull;
+  int failures = 0;
+  for (int call = 0; call < BYTE_CALLS; ++call) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    size_t f = (size_t)(state >> 33) % (sizeof functions / sizeof functions[0]);
+    char sql[96];
+    int length = snprintf(sql, sizeof sql, "SELECT %s(", functions[f].name);
+    for (int i = 0; i < functions[f].arguments; ++i)
+      length += snprintf(sql + length, sizeof sql - (size_t)length, "%s?",
+                         i ? ", " : "");
+    snprintf(sql + length, sizeof sql - (size_t)length, ")");
+    sqlite3_stmt* statement = NULL;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, NULL) != SQLITE_OK) abort();
+    for (int i = 0; i < functions[f].arguments; ++i) {
+      static const int sizes[] = {0, 1, 2, 3, 16, 16, 16, 70};
+      unsigned char bytes[70];
+      state = state * 6364136223846793005ull + 1442695040888963407ull;
+      int size = sizes[(state >> 40) % 8];
+      for (int j = 0; j < size; ++j) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        bytes[j] = (unsigned char)(state >> 56);
+      }
+      if ((state >> 35) & 1)
+        sqlite3_bind_blob(statement, i + 1, bytes, size, SQLITE_TRANSIENT);
+      else
+        sqlite3_bind_text(statement, i + 1, (const char*)bytes, size,
+                          SQLITE_TRANSIENT);
+    }
+    int rc = sqlite3_step(statement);
+    if (rc != SQLITE_ROW) {
+      const char* message = sqlite3_errmsg(db);
+      size_t name = strlen(functions[f].name);
+      int printable = strncmp(message, functions[f].name, name) == 0 &&
+                      message[name] == ':';
+      for (const char* c = message; *c; ++c)
+        printable &= *c >= ' ' && *c <= '~';
+      if (!printable && failures++ < 10)
+        fprintf(stderr,
+                "%s: message not in printable ASCII or not naming it: %s\n",
+                sql, message);
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  printf("bytes: %d calls with random arguments, %d failed\n", BYTE_CALLS,
+         failures);
+  return failures == 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc >= 3 && strcmp(argv[1], "--locale") == 0) {
+    if (!setlocale(LC_ALL, argv[2])) {
+      printf("skipped: the locale %s cannot be set\n", argv[2]);
+      return 77;
+    }
+    const char* point = localeconv()->decimal_point;
+    if (strcmp(point, ",") != 0) {
+      printf("skipped: the locale %s has the decimal point '%s', not ','\n",
+             argv[2], point);
+      return 77;
+    }
+    /* The host's own printf writes the comma. */
+    char check[8];
+    snprintf(check, sizeof check, "%.1f", 1.5);
+    printf("locale %s: 1.5 prints as %s\n", argv[2], check);
+    argc -= 2;
+    argv += 2;
+  }
   int ok;
   if (argc == 3 && strcmp(argv[1], "cases") == 0)
     ok = run_cases(argv[2]);
   else if (argc == 2 && strcmp(argv[1], "threads") == 0)
     ok = run_threads();
+  else if (argc == 2 && strcmp(argv[1], "app-mutex") == 0)
+    ok = run_holding_app_mutex();
+  else if (argc == 2 && strcmp(argv[1], "bytes") == 0)
+    ok = run_random_bytes();
   else if (argc == 3 && strcmp(argv[1], "sql") == 0) {
     sqlite3* db = open_connection();
     Output out = {0};
@@ -255,7 +377,7 @@ int main(int argc, char** argv) {
     sqlite3_close(db);
     ok = 1;
   } else if (argc == 1)
-    ok = run_cases(NUMVALE_SQLITE_CASES) & run_threads();
+    ok = run_cases(NUMVALE_SQLITE_CASES) & run_threads() & run_random_bytes();
   else {
     fprintf(stderr, "usage: %s [cases FILE | threads]\n", argv[0]);
     return 2;
