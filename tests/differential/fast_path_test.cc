@@ -8,8 +8,8 @@
 // Decfloat34Div is checked on its own against long division, on operands
 // that need its rare correction steps.
 //
-// NUMVALE_DIFF_CASES sets the random cases per export (default 300000; it
-// takes a float, e.g. 1e8, as scripts/differential's long mode gives it).
+// NUMVALE_ORACLE_CASES sets the random cases per export (default 300000;
+// tests/support.h); scripts/differential's long mode runs 10^8.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "decimal/fast_paths.h"
+#include "decnumber_oracle.h"
 #include "support.h"
 
 #define DEC_DPD2BIN 1
@@ -37,61 +38,7 @@ using decimal::Finite;
 using decimal::Pow10;
 using decimal::U128;
 
-long RandomCases() {
-  const char* cases = std::getenv("NUMVALE_DIFF_CASES");
-  return cases != nullptr ? static_cast<long>(std::strtod(cases, nullptr))
-                          : 300000;
-}
-
-decContext OracleContext(int kind) {
-  decContext context;
-  decContextDefault(&context, kind);
-  return context;
-}
-
-decNumber Number(const ::Decfloat34& record) {
-  decimal128 encoded;
-  CopyAcrossByteOrder(&encoded, record);
-  decNumber number;
-  decimal128ToNumber(&encoded, &number);
-  return number;
-}
-
-using Operation = decNumber* (*)(decNumber*, const decNumber*, const decNumber*,
-                                 decContext*);
-
-::Decfloat34 Oracle(Operation operation, const ::Decfloat34& a,
-                    const ::Decfloat34& b) {
-  decContext context = OracleContext(DEC_INIT_DECIMAL128);
-  const decNumber left = Number(a), right = Number(b);
-  decNumber result;
-  operation(&result, &left, &right, &context);
-  decimal128 encoded;
-  decimal128FromNumber(&encoded, &result, &context);
-  ::Decfloat34 record;
-  CopyAcrossByteOrder(&record, encoded);
-  return record;
-}
-
-int32_t OracleCompare(const ::Decfloat34& a, const ::Decfloat34& b) {
-  decContext context = OracleContext(DEC_INIT_DECIMAL128);
-  const decNumber left = Number(a), right = Number(b);
-  decNumber order;
-  decNumberCompare(&order, &left, &right, &context);
-  return decNumberToInt32(&order, &context);
-}
-
-int32_t OracleCompare64(const ::Decfloat16& a, const ::Decfloat16& b) {
-  decContext context = OracleContext(DEC_INIT_DECIMAL64);
-  decimal64 left_record, right_record;
-  CopyAcrossByteOrder(&left_record, a);
-  CopyAcrossByteOrder(&right_record, b);
-  decNumber left, right, order;
-  decimal64ToNumber(&left_record, &left);
-  decimal64ToNumber(&right_record, &right);
-  decNumberCompare(&order, &left, &right, &context);
-  return decNumberToInt32(&order, &context);
-}
+constexpr long kRandomCases = 300000;  // per export, by default
 
 ::Decfloat34 Add(const ::Decfloat34& a, const ::Decfloat34& b) {
   ::Decfloat34 sum = a;
@@ -115,7 +62,7 @@ int32_t FastCompare64(const ::Decfloat16& a, const ::Decfloat16& b) {
   if (DecodeDecimal64(left, &x) && DecodeDecimal64(right, &y)) {
     return decimal::CompareFinite(x, y);
   }
-  return OracleCompare64(a, b);
+  return decnumber::Decimal64Compare(&a, &b);
 }
 
 TEST(DecletTables, AreDecNumbersOwn) {
@@ -329,20 +276,20 @@ void OverOperands(uint64_t seed, Check check) {
     for (const ::Decfloat34& b : edges) check(a, b);
   }
   Source source(seed);
-  const long cases = RandomCases();
+  const long cases = RandomCases(kRandomCases);
   for (long i = 0; i < cases; ++i) {
     const ::Decfloat34 a = source.Next();
     check(a, source.Partner(a));
   }
 }
 
-template <typename Export>
-void ExpectSameRecords(uint64_t seed, Export operation, Operation oracle,
+template <typename Export, typename Oracle>
+void ExpectSameRecords(uint64_t seed, Export operation, Oracle oracle,
                        const char* sign) {
   long differences = 0, cases = 0;
   OverOperands(seed, [&](const ::Decfloat34& a, const ::Decfloat34& b) {
     ++cases;
-    const ::Decfloat34 expected = Oracle(oracle, a, b);
+    const ::Decfloat34 expected = oracle(a, b);
     const ::Decfloat34 seen = operation(a, b);
     if (!SameBytes(seen, expected) && ++differences <= 10) {
       ADD_FAILURE() << ToText(a) << sign << ToText(b) << " (" << Hex(a) << sign
@@ -355,18 +302,18 @@ void ExpectSameRecords(uint64_t seed, Export operation, Operation oracle,
 }
 
 TEST(FastPaths, AdditionGivesDecNumbersRecords) {
-  ExpectSameRecords(20, Add, decNumberAdd, " + ");
+  ExpectSameRecords(20, Add, decnumber::Add, " + ");
 }
 
 TEST(FastPaths, DivisionGivesDecNumbersRecords) {
-  ExpectSameRecords(21, Divide, decNumberDivide, " / ");
+  ExpectSameRecords(21, Divide, decnumber::Divide, " / ");
 }
 
 TEST(FastPaths, ComparisonGivesDecNumbersOrder) {
   long differences = 0, cases = 0;
   OverOperands(22, [&](const ::Decfloat34& a, const ::Decfloat34& b) {
     ++cases;
-    const int32_t expected = OracleCompare(a, b),
+    const int32_t expected = decnumber::Decfloat34Compare(&a, &b),
                   seen = Decfloat34Compare(&a, &b);
     if (seen != expected && ++differences <= 10) {
       ADD_FAILURE() << ToText(a) << " <=> " << ToText(b) << ": " << seen
@@ -381,7 +328,7 @@ TEST(FastPaths, ComparisonGivesDecNumbersOrder) {
 // declets), and pairs of finite values with exponents tied to each other.
 TEST(FastPaths, Decimal64ComparisonGivesDecNumbersOrder) {
   Source source(23);
-  const long cases = RandomCases();
+  const long cases = RandomCases(kRandomCases);
   long differences = 0;
   for (long i = 0; i < cases; ++i) {
     const uint64_t bits = source.Bits();
@@ -402,7 +349,7 @@ TEST(FastPaths, Decimal64ComparisonGivesDecNumbersOrder) {
     }
     const ::Decfloat16 a = Decfloat16Bits(bits), b = Decfloat16Bits(other);
     for (const auto& [x, y] : {std::pair{a, b}, std::pair{b, a}}) {
-      const int32_t expected = OracleCompare64(x, y);
+      const int32_t expected = decnumber::Decimal64Compare(&x, &y);
       const int32_t fast = FastCompare64(x, y),
                     exported = Decimal64Compare(&x, &y);
       if ((fast != expected || exported != expected) && ++differences <= 10) {
