@@ -188,6 +188,17 @@ inline Reading Read(const std::string& text) {
   return reading;
 }
 
+// A decimal64 record read from text, by decimal64FromString under the
+// decimal64 context.
+inline ::Decfloat16 Read64(const std::string& text) {
+  decContext context = Decimal64Context();
+  decimal64 encoded;
+  decimal64FromString(&encoded, text.c_str(), &context);
+  ::Decfloat16 record;
+  test::CopyAcrossByteOrder(&record, encoded);
+  return record;
+}
+
 inline ::Decfloat34 Add(::Decfloat34 a, const ::Decfloat34& b) {
   decnumber::Decfloat34Add(&a, &b);
   return a;

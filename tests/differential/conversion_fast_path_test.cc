@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "decnumber_oracle.h"
+#include "differential/group_operands.h"
 #include "support.h"
 
 namespace numvale::test {
@@ -59,14 +60,13 @@ TEST(ConversionFastPath, FromUInt32) {
   }
 }
 
-void CheckNarrow(uint64_t bits) {
-  const ::Decfloat16 narrow = Decfloat16Bits(bits);
+void CheckNarrow(const ::Decfloat16& narrow) {
   ::Decfloat34 expected, record;
   const int32_t status = decnumber::Decfloat16ToDecfloat34(&expected, &narrow);
   EXPECT_EQ(Decfloat16ToDecfloat34(&record, &narrow), 0);
   ASSERT_TRUE(SameBytes(record, expected))
-      << std::hex << bits << ": " << Hex(record) << " != " << Hex(expected);
-  ASSERT_EQ(status, 0) << std::hex << bits;
+      << Hex(narrow) << ": " << Hex(record) << " != " << Hex(expected);
+  ASSERT_EQ(status, 0) << Hex(narrow);
 }
 
 // A decimal64 record of sign, combination field, exponent continuation and
@@ -92,16 +92,16 @@ TEST(ConversionFastPath, Decimal64ToDecimal128) {
       for (const bool negative : {false, true}) {
         for (const uint64_t continuation :
              {uint64_t{0}, uint64_t{1}, nines, random(), ~uint64_t{0}}) {
-          CheckNarrow(
-              Decimal64Bits(negative, combination, exponent, continuation));
+          CheckNarrow(Decfloat16Bits(
+              Decimal64Bits(negative, combination, exponent, continuation)));
         }
       }
     }
   }
   for (unsigned declet = 0; declet < 1024; ++declet) {
     for (int place = 0; place < 5; ++place) {
-      CheckNarrow(Decimal64Bits(false, 0x0A, 0x8E,
-                                static_cast<uint64_t>(declet) << (10 * place)));
+      CheckNarrow(Decfloat16Bits(Decimal64Bits(
+          false, 0x0A, 0x8E, static_cast<uint64_t>(declet) << (10 * place))));
     }
   }
   for (long i = 0; i < RandomCases(kRandomCases) && !HasFatalFailure(); ++i) {
@@ -109,7 +109,16 @@ TEST(ConversionFastPath, Decimal64ToDecimal128) {
     // Half with canonical-looking combination fields of finite numbers
     // near exponent 0, the rest of raw bits.
     if (i % 2 == 0) bits = (bits & ~(uint64_t{0x1F} << 58)) | 0x08ull << 58;
-    CheckNarrow(bits);
+    CheckNarrow(Decfloat16Bits(bits));
+  }
+}
+
+// decimal64 records at the nine-digit group boundaries (group_operands.h):
+// coefficients of 7, 9 and 16 digits of boundary groups.
+TEST(ConversionFastPath, Decimal64ToDecimal128AtGroupBoundaries) {
+  GroupOperands source(17, 16, -398, 369);
+  for (long i = 0; i < RandomCases(kRandomCases) && !HasFatalFailure(); ++i) {
+    CheckNarrow(decnumber::Read64(source.Text()));
   }
 }
 
@@ -210,6 +219,15 @@ TEST(ConversionFastPath, FromStringRandom) {
   std::mt19937_64 random(34);
   for (long i = 0; i < RandomCases(kRandomCases) && !HasFatalFailure(); ++i) {
     CheckText(RandomText(random));
+  }
+}
+
+// Texts of boundary groups, up to 36 digits: 35 or 36 nines round up
+// through every group.
+TEST(ConversionFastPath, FromStringAtGroupBoundaries) {
+  GroupOperands source(35, 36, -6176, 6111);
+  for (long i = 0; i < RandomCases(kRandomCases) && !HasFatalFailure(); ++i) {
+    CheckText(source.Text());
   }
 }
 

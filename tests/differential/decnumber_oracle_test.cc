@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "decnumber_oracle.h"
+#include "differential/group_operands.h"
 #include "support.h"
 
 namespace numvale::test {
@@ -549,6 +550,28 @@ TEST(DecimalAddPrinting, AgreesWithDecNumberOnLongSums) {
     CheckSum(left, right, &differences);
   }
   EXPECT_EQ(differences, 0) << "of " << cases << " sums";
+}
+
+// Sums, orders and printing at the nine-digit group boundaries
+// (group_operands.h).
+TEST(TextOperands, AgreeWithDecNumberAtGroupBoundaries) {
+  GroupOperands source(49, 34, -6176, 6111);
+  const long cases = RandomCases(kRandomCases);
+  long differences = 0;
+  for (long i = 0; i < cases; ++i) {
+    const auto [left, right] = source.SumPair();
+    CheckSum(left, right, &differences);
+    const auto [near, other] = source.OrderPair();
+    CheckOrder(near, other, &differences);
+    const ::Decfloat34 record = decnumber::Read(left).record;
+    const std::string expected = decnumber::ScientificText(record);
+    const std::string seen = ToStringExport(record);
+    if (seen != expected && ++differences <= 10) {
+      ADD_FAILURE() << Hex(record) << ": " << seen << ", decNumber "
+                    << expected;
+    }
+  }
+  EXPECT_EQ(differences, 0) << "of " << 3 * cases << " cases";
 }
 
 // Every one of the 1024 declets, canonical or not, at each of the eleven

@@ -22,6 +22,7 @@
 
 #include "decimal/fast_paths.h"
 #include "decnumber_oracle.h"
+#include "differential/group_operands.h"
 #include "support.h"
 
 #define DEC_DPD2BIN 1
@@ -283,11 +284,23 @@ void OverOperands(uint64_t seed, Check check) {
   }
 }
 
-template <typename Export, typename Oracle>
-void ExpectSameRecords(uint64_t seed, Export operation, Oracle oracle,
+// Runs check(a, b) over the records decNumber reads from pairs of texts,
+// next() giving each pair.
+template <typename Next, typename Check>
+void OverTextPairs(Next next, Check check) {
+  const long cases = RandomCases(kRandomCases);
+  for (long i = 0; i < cases; ++i) {
+    const auto [left, right] = next();
+    check(decnumber::Read(left).record, decnumber::Read(right).record);
+  }
+}
+
+// over(check) runs check(a, b) on each pair of operands.
+template <typename Over, typename Export, typename Oracle>
+void ExpectSameRecords(Over over, Export operation, Oracle oracle,
                        const char* sign) {
   long differences = 0, cases = 0;
-  OverOperands(seed, [&](const ::Decfloat34& a, const ::Decfloat34& b) {
+  over([&](const ::Decfloat34& a, const ::Decfloat34& b) {
     ++cases;
     const ::Decfloat34 expected = oracle(a, b);
     const ::Decfloat34 seen = operation(a, b);
@@ -301,17 +314,10 @@ void ExpectSameRecords(uint64_t seed, Export operation, Oracle oracle,
   std::printf("%ld cases, %ld different\n", cases, differences);
 }
 
-TEST(FastPaths, AdditionGivesDecNumbersRecords) {
-  ExpectSameRecords(20, Add, decnumber::Add, " + ");
-}
-
-TEST(FastPaths, DivisionGivesDecNumbersRecords) {
-  ExpectSameRecords(21, Divide, decnumber::Divide, " / ");
-}
-
-TEST(FastPaths, ComparisonGivesDecNumbersOrder) {
+template <typename Over>
+void ExpectSameOrder(Over over) {
   long differences = 0, cases = 0;
-  OverOperands(22, [&](const ::Decfloat34& a, const ::Decfloat34& b) {
+  over([&](const ::Decfloat34& a, const ::Decfloat34& b) {
     ++cases;
     const int32_t expected = decnumber::Decfloat34Compare(&a, &b),
                   seen = Decfloat34Compare(&a, &b);
@@ -322,6 +328,65 @@ TEST(FastPaths, ComparisonGivesDecNumbersOrder) {
   });
   EXPECT_EQ(differences, 0) << "of " << cases << " cases";
   std::printf("%ld cases, %ld different\n", cases, differences);
+}
+
+TEST(FastPaths, AdditionGivesDecNumbersRecords) {
+  ExpectSameRecords([](auto check) { OverOperands(20, check); }, Add,
+                    decnumber::Add, " + ");
+}
+
+TEST(FastPaths, DivisionGivesDecNumbersRecords) {
+  ExpectSameRecords([](auto check) { OverOperands(21, check); }, Divide,
+                    decnumber::Divide, " / ");
+}
+
+TEST(FastPaths, ComparisonGivesDecNumbersOrder) {
+  ExpectSameOrder([](auto check) { OverOperands(22, check); });
+}
+
+// The same at the nine-digit group boundaries (group_operands.h).
+TEST(FastPaths, AdditionAtGroupBoundariesGivesDecNumbersRecords) {
+  GroupOperands source(26, 34, -6176, 6111);
+  ExpectSameRecords(
+      [&](auto check) {
+        OverTextPairs([&] { return source.SumPair(); }, check);
+      },
+      Add, decnumber::Add, " + ");
+}
+
+TEST(FastPaths, DivisionAtGroupBoundariesGivesDecNumbersRecords) {
+  GroupOperands source(27, 34, -6176, 6111);
+  ExpectSameRecords(
+      [&](auto check) {
+        OverTextPairs([&] { return source.QuotientPair(); }, check);
+      },
+      Divide, decnumber::Divide, " / ");
+}
+
+TEST(FastPaths, ComparisonAtGroupBoundariesGivesDecNumbersOrder) {
+  GroupOperands source(28, 34, -6176, 6111);
+  ExpectSameOrder([&](auto check) {
+    OverTextPairs([&] { return source.OrderPair(); }, check);
+  });
+}
+
+TEST(FastPaths, Decimal64ComparisonAtGroupBoundariesGivesDecNumbersOrder) {
+  GroupOperands source(29, 16, -398, 369);
+  const long cases = RandomCases(kRandomCases);
+  long differences = 0;
+  for (long i = 0; i < cases; ++i) {
+    const auto [left, right] = source.OrderPair();
+    const ::Decfloat16 a = decnumber::Read64(left),
+                       b = decnumber::Read64(right);
+    const int32_t expected = decnumber::Decimal64Compare(&a, &b);
+    const int32_t fast = FastCompare64(a, b),
+                  exported = Decimal64Compare(&a, &b);
+    if ((fast != expected || exported != expected) && ++differences <= 10) {
+      ADD_FAILURE() << left << " <=> " << right << ": " << fast << " (export "
+                    << exported << "), decNumber " << expected;
+    }
+  }
+  EXPECT_EQ(differences, 0) << "of " << cases << " cases";
 }
 
 // decimal64 records: random bits (every combination field, non-canonical
