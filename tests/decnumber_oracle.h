@@ -10,7 +10,9 @@
 // returns, but for the three exports that return 0 (Decfloat34Add,
 // Decfloat34Div, Decfloat16ToDecfloat34): those return decNumber's status
 // word, which the export does not report. They live in their own namespace,
-// so that a test's unqualified call still reaches the library's export.
+// so that a test's unqualified call still reaches the library's export; for
+// the same reason their calls of each other are qualified (with records as
+// arguments an unqualified call finds the export too).
 #ifndef NUMVALE_TESTS_DECNUMBER_ORACLE_H_
 #define NUMVALE_TESTS_DECNUMBER_ORACLE_H_
 
