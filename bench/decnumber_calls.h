@@ -1,8 +1,7 @@
 // The decNumber call sequences that the library's decimal exports are
-// specified by, as decNumber's own interface gives them (decContextDefault,
-// decimal128ToNumber, decNumberAdd, decimal128FromNumber, ...): the floor
-// that every export is measured against. A shared library of its own, over
-// the library's decNumber build.
+// defined by (tests/decnumber_oracle.h, the tests' oracle): the floor that
+// every export is measured against. A shared library of its own, over the
+// library's decNumber build.
 #ifndef NUMVALE_BENCH_DECNUMBER_CALLS_H_
 #define NUMVALE_BENCH_DECNUMBER_CALLS_H_
 

@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "decimal/decnumber.h"
+#include "decnumber_oracle.h"
 #include "harness.h"
 
 namespace numvale::bench {
@@ -58,50 +58,79 @@ std::string Wide(Draw& draw, int64_t digits, int64_t low, int64_t high) {
   return Text(draw.OneIn(2), draw.Digits(digits), draw.Between(low, high));
 }
 
-// Specials and awkward values, one kind in eight each, for a format whose
-// smallest exponent is `emin_q` and whose precision is `digits`.
+// Money-like amounts: 1 to 10^12 (every number of integer digits alike),
+// 2 to 4 fraction digits, one in eight negative; a third of them sums of
+// two to four such amounts, exact at the longest fraction among them.
+std::string Money(Draw& draw) {
+  const auto amount = [&draw](int64_t* scaled, int64_t* fraction) {
+    const std::string whole = draw.Digits(draw.Between(1, 12));
+    *fraction = draw.Between(2, 4);
+    std::string digits = whole;
+    for (int64_t i = 0; i < *fraction; ++i) {
+      digits += static_cast<char>('0' + draw.Between(0, 9));
+    }
+    *scaled = std::stoll(digits) * (draw.OneIn(8) ? -1 : 1);
+  };
+  int64_t scaled, fraction;
+  amount(&scaled, &fraction);
+  if (draw.OneIn(3)) {
+    // Ten-thousandths: below 4 * 10^16 in all.
+    static const int64_t kScale[] = {1, 10, 100, 1000, 10000};
+    int64_t total = scaled * kScale[4 - fraction], longest = fraction;
+    for (int64_t terms = draw.Between(1, 3); terms > 0; --terms) {
+      amount(&scaled, &fraction);
+      total += scaled * kScale[4 - fraction];
+      if (fraction > longest) longest = fraction;
+    }
+    scaled = total / kScale[4 - longest];
+    fraction = longest;
+  }
+  const bool negative = scaled < 0;
+  const std::string digits = std::to_string(negative ? -scaled : scaled);
+  return Text(negative, digits, -fraction);
+}
+
+// Special values and the edges of the range, for a format of `digits`
+// digits whose quantum exponents run from emin_q to emax_q: zeros of any
+// exponent, infinities, quiet and signalling NaNs with and without
+// payloads, subnormals, the largest finite values, and values whose
+// exponent is clamped to emax_q as they are read.
 std::string Special(Draw& draw, int64_t digits, int64_t emin_q,
                     int64_t emax_q) {
   const bool negative = draw.OneIn(2);
+  const std::string sign = negative ? "-" : "";
   switch (draw.Between(0, 7)) {
     case 0:
       return Text(negative, "0", draw.Between(emin_q, emax_q));
     case 1:
-      return negative ? "-Infinity" : "Infinity";
+      return sign + "Infinity";
     case 2:
-      return "NaN";
+      return sign + "NaN" +
+             (draw.OneIn(2) ? draw.Digits(draw.Between(1, digits - 1)) : "");
     case 3:
-      return std::string(negative ? "-sNaN" : "sNaN") + draw.Digits(3);
-    case 4:
-      return "NaN" + draw.Digits(draw.Between(1, digits - 1));
+      return sign + "sNaN" +
+             (draw.OneIn(2) ? draw.Digits(draw.Between(1, digits - 1)) : "");
+    case 4: {  // below the smallest normal value, 10^(emin_q + digits - 1)
+      const int64_t count = draw.Between(1, digits - 1);
+      return Wide(draw, count, emin_q, emin_q + digits - 1 - count);
+    }
     case 5:
-      return Wide(draw, draw.Between(1, digits - 1), emin_q, emin_q);
-    case 6:
-      return Short(draw);
-    default:
-      return Wide(draw, digits, emin_q, emax_q);
+      return sign + std::string(static_cast<size_t>(digits), '9') + "E" +
+             std::to_string(emax_q);
+    case 6:  // the largest exponents with the full precision
+      return Wide(draw, digits, emax_q - 2, emax_q);
+    default: {  // clamped: fewer digits than the exponent leaves room for
+      const int64_t count = draw.Between(1, digits - 1);
+      return Wide(draw, count, emax_q + 1, emax_q + digits - count);
+    }
   }
 }
 
 Decfloat34 Record(const std::string& text) {
-  decContext context;
-  decContextDefault(&context, DEC_INIT_DECIMAL128);
-  decimal128 d;
-  decimal128FromString(&d, text.c_str(), &context);
-  Decfloat34 record;
-  std::memcpy(&record, &d, sizeof record);
-  return record;
+  return decnumber::Read(text).record;
 }
 
-Decfloat16 Record64(const std::string& text) {
-  decContext context;
-  decContextDefault(&context, DEC_INIT_DECIMAL64);
-  decimal64 d;
-  decimal64FromString(&d, text.c_str(), &context);
-  Decfloat16 record;
-  std::memcpy(&record, &d, sizeof record);
-  return record;
-}
+Decfloat16 Record64(const std::string& text) { return decnumber::Read64(text); }
 
 template <typename Make>
 std::vector<std::string> Texts(Draw& draw, Make make) {
@@ -138,6 +167,7 @@ std::vector<DecimalSet> DecimalSets() {
   return {
       MakeDecimalSet("r34", 1, [](Draw& d) { return Wide(d, 34, -6, 6); }),
       MakeDecimalSet("short", 2, Short),
+      MakeDecimalSet("mixed", 9, Money),
       MakeDecimalSet("specials", 3,
                      [](Draw& d) { return Special(d, 34, -6176, 6111); }),
   };
@@ -147,6 +177,7 @@ std::vector<Decimal64Set> Decimal64Sets() {
   return {
       MakeDecimal64Set("r16", 4, [](Draw& d) { return Wide(d, 16, -6, 6); }),
       MakeDecimal64Set("short", 5, Short),
+      MakeDecimal64Set("mixed", 10, Money),
       MakeDecimal64Set("specials", 6,
                        [](Draw& d) { return Special(d, 16, -398, 369); }),
   };

@@ -21,8 +21,11 @@ struct DecimalSet {
 
 // "r34": random 34-digit coefficients, exponents -6 .. 6, half negative;
 // "short": business data, 1 to 7 digits, mostly two decimals (1234.56);
-// "specials": zeros, infinities, NaNs, subnormals and full-range values
-// among short ones.
+// "mixed": money-like amounts, 2 to 4 fraction digits, magnitudes 1 to
+// 10^12, a third of them sums of such amounts; "specials": zeros of any
+// exponent, infinities, NaNs and sNaNs with and without payloads,
+// subnormals, the largest finite values and values clamped as they are
+// read, in equal parts.
 std::vector<DecimalSet> DecimalSets();
 
 struct Decimal64Set {
@@ -30,8 +33,8 @@ struct Decimal64Set {
   std::vector<Decfloat16> records, other_records;
 };
 
-// "r16": random 16-digit coefficients, exponents -6 .. 6; "short" and
-// "specials" as above, decimal64 subnormals included.
+// "r16": random 16-digit coefficients, exponents -6 .. 6; "short", "mixed"
+// and "specials" as above, at decimal64's precision and range.
 std::vector<Decimal64Set> Decimal64Sets();
 
 // `count` texts of `length` random digits (length at least 3), one of them

@@ -12,8 +12,7 @@
 #include <algorithm>
 #include <string>
 
-#include "decimal/decnumber.h"
-#include "decimal/direct_reading.h"
+#include "decnumber_oracle.h"
 #include "fuzz_support.h"
 
 namespace numvale::fuzz {
@@ -34,49 +33,11 @@ bool IsInfinite(const Decfloat34& r) { return (r.bytes[15] & 0x7C) == 0x78; }
 // The record as the library reads it, checked against its fields.
 Decfloat34 Canonical(const Decfloat34& record) {
   const std::string text = Print(record);
-  NUMVALE_FUZZ_CHECK(text == test::DirectScientificText(record));
+  NUMVALE_FUZZ_CHECK(text == decnumber::ScientificText(record));
   const Decfloat34 canonical = ReadExactly(text);
   NUMVALE_FUZZ_CHECK(Same(canonical, ReadExactly(DecodedText(record))));
   NUMVALE_FUZZ_CHECK(Print(canonical) == text);
   return canonical;
-}
-
-using DecNumberOperation = decNumber* (*)(decNumber*, const decNumber*,
-                                          const decNumber*, decContext*);
-
-decContext DecNumberContext() {
-  decContext context;
-  decContextDefault(&context, DEC_INIT_DECIMAL128);
-  return context;
-}
-
-decNumber DecNumberValue(const Decfloat34& record) {
-  decimal128 encoded;
-  std::memcpy(&encoded, record.bytes, sizeof encoded);
-  decNumber number;
-  decimal128ToNumber(&encoded, &number);
-  return number;
-}
-
-Decfloat34 DecNumberResult(DecNumberOperation operation, const Decfloat34& a,
-                           const Decfloat34& b) {
-  decContext context = DecNumberContext();
-  const decNumber left = DecNumberValue(a), right = DecNumberValue(b);
-  decNumber result;
-  operation(&result, &left, &right, &context);
-  decimal128 encoded;
-  decimal128FromNumber(&encoded, &result, &context);
-  Decfloat34 record;
-  std::memcpy(record.bytes, encoded.bytes, sizeof record.bytes);
-  return record;
-}
-
-int32_t DecNumberOrder(const Decfloat34& a, const Decfloat34& b) {
-  decContext context = DecNumberContext();
-  const decNumber left = DecNumberValue(a), right = DecNumberValue(b);
-  decNumber order;
-  decNumberCompare(&order, &left, &right, &context);
-  return decNumberToInt32(&order, &context);
 }
 
 void CheckOperation(Operation operation, const Decfloat34& a,
@@ -103,10 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckOperation(Decfloat34Add, a, b, canonical_a, canonical_b);
   CheckOperation(Decfloat34Div, a, b, canonical_a, canonical_b);
   NUMVALE_FUZZ_CHECK(
-      Same(Apply(Decfloat34Add, a, b), DecNumberResult(decNumberAdd, a, b)));
+      Same(Apply(Decfloat34Add, a, b), numvale::decnumber::Add(a, b)));
   NUMVALE_FUZZ_CHECK(
-      Same(Apply(Decfloat34Div, a, b), DecNumberResult(decNumberDivide, a, b)));
-  NUMVALE_FUZZ_CHECK(Decfloat34Compare(&a, &b) == DecNumberOrder(a, b));
+      Same(Apply(Decfloat34Div, a, b), numvale::decnumber::Divide(a, b)));
+  NUMVALE_FUZZ_CHECK(Decfloat34Compare(&a, &b) ==
+                     numvale::decnumber::Decfloat34Compare(&a, &b));
   if (!IsNaN(a) || !IsNaN(b)) {
     // Of two NaNs the first one's payload wins; else order does not matter.
     NUMVALE_FUZZ_CHECK(

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "decimal/fast_paths.h"
+#include "decnumber_oracle.h"
 #include "fuzz_support.h"
 
 namespace numvale::fuzz {
@@ -22,19 +23,6 @@ Decfloat34 Widen(const Decfloat16& narrow) {
   CheckCanonical(wide);
   NUMVALE_FUZZ_CHECK(Same(wide, ReadExactly(DecodedText(narrow))));
   return wide;
-}
-
-int32_t DecNumberOrder(const Decimal64& a, const Decimal64& b) {
-  decContext context;
-  decContextDefault(&context, DEC_INIT_DECIMAL64);
-  decimal64 left_record, right_record;
-  std::memcpy(&left_record, a.bytes, sizeof left_record);
-  std::memcpy(&right_record, b.bytes, sizeof right_record);
-  decNumber left, right, order;
-  decimal64ToNumber(&left_record, &left);
-  decimal64ToNumber(&right_record, &right);
-  decNumberCompare(&order, &left, &right, &context);
-  return decNumberToInt32(&order, &context);
 }
 
 // -2 where either record is not finite.
@@ -60,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const int32_t order = Decimal64Compare(&a, &b);
   NUMVALE_FUZZ_CHECK(order >= -1 && order <= 1);
-  NUMVALE_FUZZ_CHECK(order == DecNumberOrder(a, b));
+  NUMVALE_FUZZ_CHECK(order == numvale::decnumber::Decimal64Compare(&a, &b));
   const int32_t binary_order = BinaryOrder(a, b);
   NUMVALE_FUZZ_CHECK(binary_order == -2 || binary_order == order);
   NUMVALE_FUZZ_CHECK(Decimal64Compare(&b, &a) == -order);

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <string>
 
-#include "decimal/direct_reading.h"
+#include "decnumber_oracle.h"
 #include "fuzz_support.h"
 
 namespace numvale::fuzz {
@@ -23,7 +23,7 @@ constexpr Decfloat34 kQuietNaN = {
 Decfloat34 Read(const std::string& text) {
   Decfloat34 record;
   const uint32_t status = Decfloat34FromString(&record, text.c_str());
-  const test::Reading direct = test::DirectReading(text);
+  const decnumber::Reading direct = decnumber::Read(text);
   NUMVALE_FUZZ_CHECK(Same(record, direct.record) && status == direct.status);
   NUMVALE_FUZZ_CHECK((status & ~kStatusBits) == 0);
   const bool syntax_error = (status & NUMVALE_CONVERSION_SYNTAX) != 0;
@@ -63,7 +63,7 @@ std::string TextSumOfItself(const std::string& text) {
 
 void CheckSum(const std::string& left, const std::string& right) {
   const std::string sum = TextSum(left.c_str(), right);
-  NUMVALE_FUZZ_CHECK(sum == test::DirectSum(left, right));
+  NUMVALE_FUZZ_CHECK(sum == decnumber::TextSum(left, right));
   NUMVALE_FUZZ_CHECK(IsPrintedText(sum, Form::kEngineering));
   Decfloat34 expected = Read(left);
   const Decfloat34 addend = Read(right);
@@ -75,7 +75,7 @@ void CheckSum(const std::string& left, const std::string& right) {
 void CheckOrder(const std::string& left, const std::string& right) {
   const int32_t order = DecimalCompare(left.c_str(), right.c_str());
   NUMVALE_FUZZ_CHECK(order >= -1 && order <= 1);
-  NUMVALE_FUZZ_CHECK(order == test::DirectOrder(left, right));
+  NUMVALE_FUZZ_CHECK(order == decnumber::TextOrder(left, right));
   NUMVALE_FUZZ_CHECK(DecimalCompare(right.c_str(), left.c_str()) == -order);
   const Decfloat34 a = Read(left), b = Read(right);
   NUMVALE_FUZZ_CHECK(Decfloat34Compare(&a, &b) == order);

@@ -5,14 +5,29 @@
 #ifndef NUMVALE_TESTS_SUPPORT_H_
 #define NUMVALE_TESTS_SUPPORT_H_
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "numvale.h"
 
 namespace numvale::test {
+
+// The random cases per export of the programs that draw them as they run
+// (the tests against decNumber's calls, the randomized integer and long-text
+// tests): NUMVALE_ORACLE_CASES from the environment when it is set, a count
+// such as 100000000 or 1e8, else `fallback`. scripts/differential's long
+// mode sets it to its --cases.
+inline long RandomCases(long fallback) {
+  const char* cases = std::getenv("NUMVALE_ORACLE_CASES");
+  return cases != nullptr && *cases != '\0'
+             ? static_cast<long>(std::strtod(cases, nullptr))
+             : fallback;
+}
 
 // The value of a hexadecimal digit, or -1.
 inline int HexDigit(char c) {
@@ -143,6 +158,19 @@ inline std::string ToText(const ::Int128& record) {
   char text[NUMVALE_INT128_TEXT_MAX];
   const int32_t length = Int128ToString(&record, text);
   return std::string(text, static_cast<size_t>(length));
+}
+
+// What add(left, buffer) leaves in a buffer that holds the right text,
+// however long, and then any sum: DecimalAdd's way, for the export and for
+// decNumber's calls alike.
+template <typename TextAdd>
+std::string SumInBuffer(TextAdd add, const std::string& left,
+                        const std::string& right) {
+  std::vector<char> buffer(
+      std::max<size_t>(NUMVALE_DECIMAL_TEXT_SIZE, right.size() + 1));
+  std::memcpy(buffer.data(), right.c_str(), right.size() + 1);
+  add(left.c_str(), buffer.data());
+  return buffer.data();
 }
 
 template <typename Record>

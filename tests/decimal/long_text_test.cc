@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "decimal/direct_reading.h"
+#include "decnumber_oracle.h"
 #include "support.h"
 
 namespace numvale::test {
@@ -29,19 +29,16 @@ std::string Zeros(size_t n) { return std::string(n, '0'); }
 void ExpectDirectReading(const std::string& text) {
   Decfloat34 record;
   const uint32_t status = Decfloat34FromString(&record, text.c_str());
-  const Reading direct = DirectReading(text);
+  const decnumber::Reading direct = decnumber::Read(text);
   EXPECT_EQ(Hex(direct.record), Hex(record)) << text;
   EXPECT_EQ(direct.status, status) << text;
 }
 
 void ExpectDirectOperations(const std::string& left, const std::string& right) {
-  // DecimalAdd's buffer holds the right text and then the sum.
-  std::vector<char> buffer(
-      std::max<size_t>(NUMVALE_DECIMAL_TEXT_SIZE, right.size() + 1));
-  std::copy(right.begin(), right.end(), buffer.begin());
-  DecimalAdd(left.c_str(), buffer.data());
-  EXPECT_EQ(DirectSum(left, right), buffer.data()) << left << " + " << right;
-  EXPECT_EQ(DirectOrder(left, right),
+  EXPECT_EQ(decnumber::TextSum(left, right),
+            SumInBuffer(DecimalAdd, left, right))
+      << left << " + " << right;
+  EXPECT_EQ(decnumber::TextOrder(left, right),
             DecimalCompare(left.c_str(), right.c_str()))
       << left << " <=> " << right;
 }
@@ -320,8 +317,7 @@ class RandomText {
 // NUMVALE_ORACLE_CASES sets the number of texts (default 20000), as for the
 // other tests against decNumber's own calls.
 TEST(RandomLongTextTest, ReadsAsDecNumberReadsTheWholeText) {
-  const char* const cases_text = std::getenv("NUMVALE_ORACLE_CASES");
-  const long cases = cases_text != nullptr ? std::atol(cases_text) : 20000;
+  const long cases = RandomCases(20000);
   RandomText generator(20261224);
   std::string previous = "1";
   long shortened = 0;

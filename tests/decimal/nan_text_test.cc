@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "decimal/direct_reading.h"
+#include "decnumber_oracle.h"
 #include "support.h"
 
 namespace numvale::test {
@@ -54,7 +54,8 @@ TEST(NanTextTest, ExponentContinuationBitsDoNotShow) {
                 Nan(negative, signalling, continuation, payload);
             const Printed printed = Print(record);
             EXPECT_EQ(word + payload, printed.text) << Hex(record);
-            EXPECT_EQ(DirectText(record), printed.text) << Hex(record);
+            EXPECT_EQ(decnumber::NumberText(record), printed.text)
+                << Hex(record);
             EXPECT_EQ(static_cast<int32_t>(printed.text.size()),
                       printed.length);
           }
@@ -69,7 +70,7 @@ TEST(NanTextTest, OtherRecordsPrintAsDecNumberDecodesThem) {
   std::mt19937_64 bits(612);
   for (int i = 0; i < 100000; ++i) {
     const Decfloat34 record = Decfloat34Bits(bits(), bits());
-    ASSERT_EQ(DirectText(record), Print(record).text) << Hex(record);
+    ASSERT_EQ(decnumber::NumberText(record), Print(record).text) << Hex(record);
   }
 }
 

@@ -5,8 +5,8 @@
 // status word. decNumber is linked into this program directly, as the
 // oracle.
 //
-// NUMVALE_DIFF_CASES sets the random cases per export (default 300000; it
-// takes a float, e.g. 1e8). A random loop stops at its first mismatch.
+// NUMVALE_ORACLE_CASES sets the random cases per export (default 300000;
+// tests/support.h). A random loop stops at its first mismatch.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,54 +15,28 @@
 #include <string>
 #include <vector>
 
-#include "decimal/decnumber.h"
+#include "decnumber_oracle.h"
+#include "differential/group_operands.h"
 #include "support.h"
 
 namespace numvale::test {
 namespace {
 
-long RandomCases() {
-  const char* cases = std::getenv("NUMVALE_DIFF_CASES");
-  return cases != nullptr ? static_cast<long>(std::strtod(cases, nullptr))
-                          : 300000;
-}
-
-decContext Decimal128Oracle() {
-  decContext context;
-  decContextDefault(&context, DEC_INIT_DECIMAL128);
-  return context;
-}
-
-::Decfloat34 Encode(const decNumber& number, decContext* context) {
-  decimal128 encoded;
-  decimal128FromNumber(&encoded, &number, context);
-  ::Decfloat34 record;
-  CopyAcrossByteOrder(&record, encoded);
-  return record;
-}
-
-bool Same(const ::Decfloat34& a, const ::Decfloat34& b) {
-  return std::memcmp(a.bytes, b.bytes, sizeof a.bytes) == 0;
-}
+constexpr long kRandomCases = 300000;  // per export, by default
 
 TEST(ConversionFastPath, ZeroIsDecNumbersZero) {
-  decContext context = Decimal128Oracle();
-  decNumber zero;
-  decNumberZero(&zero);
-  const ::Decfloat34 expected = Encode(zero, &context);
+  ::Decfloat34 expected;
+  decnumber::Decfloat34Zero(&expected);
   ::Decfloat34 record;
   std::memset(record.bytes, 0xA5, sizeof record.bytes);
   EXPECT_EQ(Hex(*Decfloat34Zero(&record)), Hex(expected));
 }
 
 void CheckUInt32(uint32_t value) {
-  decContext context = Decimal128Oracle();
-  decNumber number;
-  decNumberFromUInt32(&number, value);
-  const ::Decfloat34 expected = Encode(number, &context);
-  ::Decfloat34 record;
+  ::Decfloat34 expected, record;
+  decnumber::Decfloat34FromUInt32(&expected, value);
   Decfloat34FromUInt32(&record, value);
-  ASSERT_TRUE(Same(record, expected))
+  ASSERT_TRUE(SameBytes(record, expected))
       << value << ": " << Hex(record) << " != " << Hex(expected);
 }
 
@@ -79,35 +53,20 @@ TEST(ConversionFastPath, FromUInt32) {
   for (int bit = 0; bit < 32; ++bit) edges.push_back(uint32_t{1} << bit);
   for (const uint32_t value : edges) CheckUInt32(value);
   std::mt19937 random(20);
-  for (long i = 0; i < RandomCases() && !HasFatalFailure(); ++i) {
+  for (long i = 0; i < RandomCases(kRandomCases) && !HasFatalFailure(); ++i) {
     const uint32_t value = static_cast<uint32_t>(random());
     // Short values too: most of the range has ten digits.
     CheckUInt32(i % 2 == 0 ? value : value % (1u + value / 3u % 100000u));
   }
 }
 
-// decimal64 records as the host holds them, from 64 bits.
-::Decfloat16 Narrow(uint64_t bits) {
-  ::Decfloat16 record;
-  for (int i = 0; i < 8; ++i) {
-    record.bytes[i] = static_cast<uint8_t>(bits >> (8 * i));
-  }
-  return record;
-}
-
-void CheckNarrow(uint64_t bits) {
-  const ::Decfloat16 narrow = Narrow(bits);
-  decimal64 encoded;
-  CopyAcrossByteOrder(&encoded, narrow);
-  decNumber number;
-  decimal64ToNumber(&encoded, &number);
-  decContext context = Decimal128Oracle();
-  const ::Decfloat34 expected = Encode(number, &context);
-  ::Decfloat34 record;
+void CheckNarrow(const ::Decfloat16& narrow) {
+  ::Decfloat34 expected, record;
+  const int32_t status = decnumber::Decfloat16ToDecfloat34(&expected, &narrow);
   EXPECT_EQ(Decfloat16ToDecfloat34(&record, &narrow), 0);
-  ASSERT_TRUE(Same(record, expected))
-      << std::hex << bits << ": " << Hex(record) << " != " << Hex(expected);
-  ASSERT_EQ(context.status, 0u) << std::hex << bits;
+  ASSERT_TRUE(SameBytes(record, expected))
+      << Hex(narrow) << ": " << Hex(record) << " != " << Hex(expected);
+  ASSERT_EQ(status, 0) << Hex(narrow);
 }
 
 // A decimal64 record of sign, combination field, exponent continuation and
@@ -133,37 +92,43 @@ TEST(ConversionFastPath, Decimal64ToDecimal128) {
       for (const bool negative : {false, true}) {
         for (const uint64_t continuation :
              {uint64_t{0}, uint64_t{1}, nines, random(), ~uint64_t{0}}) {
-          CheckNarrow(
-              Decimal64Bits(negative, combination, exponent, continuation));
+          CheckNarrow(Decfloat16Bits(
+              Decimal64Bits(negative, combination, exponent, continuation)));
         }
       }
     }
   }
   for (unsigned declet = 0; declet < 1024; ++declet) {
     for (int place = 0; place < 5; ++place) {
-      CheckNarrow(Decimal64Bits(false, 0x0A, 0x8E,
-                                static_cast<uint64_t>(declet) << (10 * place)));
+      CheckNarrow(Decfloat16Bits(Decimal64Bits(
+          false, 0x0A, 0x8E, static_cast<uint64_t>(declet) << (10 * place))));
     }
   }
-  for (long i = 0; i < RandomCases() && !HasFatalFailure(); ++i) {
+  for (long i = 0; i < RandomCases(kRandomCases) && !HasFatalFailure(); ++i) {
     uint64_t bits = random();
     // Half with canonical-looking combination fields of finite numbers
     // near exponent 0, the rest of raw bits.
     if (i % 2 == 0) bits = (bits & ~(uint64_t{0x1F} << 58)) | 0x08ull << 58;
-    CheckNarrow(bits);
+    CheckNarrow(Decfloat16Bits(bits));
+  }
+}
+
+// decimal64 records at the nine-digit group boundaries (group_operands.h):
+// coefficients of 7, 9 and 16 digits of boundary groups.
+TEST(ConversionFastPath, Decimal64ToDecimal128AtGroupBoundaries) {
+  GroupOperands source(17, 16, -398, 369);
+  for (long i = 0; i < RandomCases(kRandomCases) && !HasFatalFailure(); ++i) {
+    CheckNarrow(decnumber::Read64(source.Text()));
   }
 }
 
 void CheckText(const std::string& text) {
-  decContext context = Decimal128Oracle();
-  decNumber number;
-  decNumberFromString(&number, text.c_str(), &context);
-  const ::Decfloat34 expected = Encode(number, &context);
+  const decnumber::Reading expected = decnumber::Read(text);
   ::Decfloat34 record;
   const uint32_t status = Decfloat34FromString(&record, text.c_str());
-  ASSERT_TRUE(Same(record, expected))
-      << '"' << text << "\": " << Hex(record) << " != " << Hex(expected);
-  ASSERT_EQ(status, context.status) << '"' << text << '"';
+  ASSERT_TRUE(SameBytes(record, expected.record))
+      << '"' << text << "\": " << Hex(record) << " != " << Hex(expected.record);
+  ASSERT_EQ(status, expected.status) << '"' << text << '"';
 }
 
 TEST(ConversionFastPath, FromStringEdges) {
@@ -252,8 +217,17 @@ std::string RandomText(std::mt19937_64& random) {
 
 TEST(ConversionFastPath, FromStringRandom) {
   std::mt19937_64 random(34);
-  for (long i = 0; i < RandomCases() && !HasFatalFailure(); ++i) {
+  for (long i = 0; i < RandomCases(kRandomCases) && !HasFatalFailure(); ++i) {
     CheckText(RandomText(random));
+  }
+}
+
+// Texts of boundary groups, up to 36 digits: 35 or 36 nines round up
+// through every group.
+TEST(ConversionFastPath, FromStringAtGroupBoundaries) {
+  GroupOperands source(35, 36, -6176, 6111);
+  for (long i = 0; i < RandomCases(kRandomCases) && !HasFatalFailure(); ++i) {
+    CheckText(source.Text());
   }
 }
 

@@ -7,8 +7,8 @@
 // declets itself, against decimal128ToString. decNumber is linked into this
 // program directly, as the oracle.
 //
-// NUMVALE_ORACLE_CASES sets the random cases per export (default 200000);
-// scripts/differential runs this program with millions.
+// NUMVALE_ORACLE_CASES sets the random cases per export (default 200000;
+// tests/support.h); scripts/differential runs this program with millions.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,64 +17,14 @@
 #include <string>
 #include <vector>
 
-#include "decimal/decnumber.h"
-#include "decimal/direct_reading.h"
+#include "decnumber_oracle.h"
+#include "differential/group_operands.h"
 #include "support.h"
 
 namespace numvale::test {
 namespace {
 
-long RandomCases() {
-  const char* cases = std::getenv("NUMVALE_ORACLE_CASES");
-  return cases != nullptr ? std::atol(cases) : 200000;
-}
-
-decContext OracleContext() {
-  decContext context;
-  decContextDefault(&context, DEC_INIT_DECIMAL128);
-  return context;
-}
-
-::Decfloat34 OracleDivide(const ::Decfloat34& a, const ::Decfloat34& b) {
-  decContext context = OracleContext();
-  decimal128 left_record, right_record, encoded;
-  CopyAcrossByteOrder(&left_record, a);
-  CopyAcrossByteOrder(&right_record, b);
-  decNumber left, right, quotient;
-  decimal128ToNumber(&left_record, &left);
-  decimal128ToNumber(&right_record, &right);
-  decNumberDivide(&quotient, &left, &right, &context);
-  decimal128FromNumber(&encoded, &quotient, &context);
-  ::Decfloat34 result;
-  CopyAcrossByteOrder(&result, encoded);
-  return result;
-}
-
-std::string OracleTextAdd(const std::string& left, const std::string& right) {
-  decContext context = OracleContext();
-  decimal128 left_record, right_record;
-  decimal128FromString(&left_record, left.c_str(), &context);
-  decimal128FromString(&right_record, right.c_str(), &context);
-  decNumber a, b, sum;
-  decimal128ToNumber(&left_record, &a);
-  decimal128ToNumber(&right_record, &b);
-  decNumberAdd(&sum, &a, &b, &context);
-  char text[NUMVALE_DECIMAL_TEXT_SIZE];
-  decNumberToEngString(&sum, text);
-  return text;
-}
-
-int32_t OracleTextCompare(const std::string& left, const std::string& right) {
-  decContext context = OracleContext();
-  decimal128 left_record, right_record;
-  decimal128FromString(&left_record, left.c_str(), &context);
-  decimal128FromString(&right_record, right.c_str(), &context);
-  decNumber a, b, order;
-  decimal128ToNumber(&left_record, &a);
-  decimal128ToNumber(&right_record, &b);
-  decNumberCompare(&order, &a, &b, &context);
-  return decNumberToInt32(&order, &context);
-}
+constexpr long kRandomCases = 200000;  // per export, by default
 
 std::string ToStringExport(const ::Decfloat34& record) {
   char text[NUMVALE_DECIMAL_TEXT_SIZE];
@@ -86,20 +36,15 @@ std::string ToStringExport(const ::Decfloat34& record) {
   return written;
 }
 
-// The buffer holds the right text, however long, and then the sum.
 std::string TextAdd(const std::string& left, const std::string& right) {
-  std::vector<char> buffer(
-      std::max<size_t>(NUMVALE_DECIMAL_TEXT_SIZE, right.size() + 1));
-  std::memcpy(buffer.data(), right.c_str(), right.size() + 1);
-  DecimalAdd(left.c_str(), buffer.data());
-  return buffer.data();
+  return SumInBuffer(DecimalAdd, left, right);
 }
 
 // DecimalAdd and DecimalCompare of two texts against decNumber's calls;
 // each difference counts, and the first ten are reported.
 void CheckSum(const std::string& left, const std::string& right,
               long* differences) {
-  const std::string expected = OracleTextAdd(left, right);
+  const std::string expected = decnumber::TextSum(left, right);
   const std::string seen = TextAdd(left, right);
   if (seen != expected && ++*differences <= 10) {
     ADD_FAILURE() << left << " + " << right << ": " << seen << ", decNumber "
@@ -109,7 +54,7 @@ void CheckSum(const std::string& left, const std::string& right,
 
 void CheckOrder(const std::string& left, const std::string& right,
                 long* differences) {
-  const int32_t expected = OracleTextCompare(left, right);
+  const int32_t expected = decnumber::TextOrder(left, right);
   const int32_t seen = DecimalCompare(left.c_str(), right.c_str());
   if (seen != expected && ++*differences <= 10) {
     ADD_FAILURE() << left << " <=> " << right << ": " << seen << ", decNumber "
@@ -194,7 +139,7 @@ std::string RightOperand(TextSource& source, const std::string& left) {
 
 TEST(DecimalAddPrinting, AgreesWithDecNumberOnRandomSums) {
   TextSource source(15);
-  const long cases = RandomCases();
+  const long cases = RandomCases(kRandomCases);
   long differences = 0;
   for (long i = 0; i < cases; ++i) {
     const std::string left = source.Next();
@@ -257,13 +202,14 @@ TEST(DecimalAddPrinting, AgreesWithDecNumberOnEdges) {
                                "1234567890123456789012345678901234"};
   for (const char* left : kLeft) {
     for (const char* right : {"0E+6144", "-0E+6144", "0", "1E-6176", "1E+5"}) {
-      EXPECT_EQ(TextAdd(left, right), OracleTextAdd(left, right))
+      EXPECT_EQ(TextAdd(left, right), decnumber::TextSum(left, right))
           << left << " + " << right;
     }
     char same[NUMVALE_DECIMAL_TEXT_SIZE] = {};
     std::strcpy(same, left);
     DecimalAdd(same, same);
-    EXPECT_EQ(std::string(same), OracleTextAdd(left, left)) << left << " twice";
+    EXPECT_EQ(std::string(same), decnumber::TextSum(left, left))
+        << left << " twice";
   }
 }
 
@@ -279,12 +225,12 @@ TEST(DecimalAddPrinting, AgreesWithDecNumberOnEdges) {
 
 TEST(Division, AgreesWithDecNumberOnRandomOperands) {
   TextSource source(34);
-  const long cases = RandomCases();
+  const long cases = RandomCases(kRandomCases);
   long differences = 0;
   for (long i = 0; i < cases; ++i) {
     const ::Decfloat34 a = RandomRecord(source);
     const ::Decfloat34 b = RandomRecord(source);
-    const ::Decfloat34 expected = OracleDivide(a, b);
+    const ::Decfloat34 expected = decnumber::Divide(a, b);
     const ::Decfloat34 seen = Divide(a, b);
     if (!SameBytes(seen, expected) && ++differences <= 10) {
       ADD_FAILURE() << Hex(a) << " / " << Hex(b) << ": " << Hex(seen)
@@ -316,7 +262,7 @@ TEST(Division, KeepsEveryDigitInPlace) {
   EXPECT_EQ(ToText(Divide(distinct, Dec("1E+33"))),
             "1.002003004005006007008009010011012");
   EXPECT_EQ(Hex(Divide(Dec("1"), distinct)),
-            Hex(OracleDivide(Dec("1"), distinct)));
+            Hex(decnumber::Divide(Dec("1"), distinct)));
   EXPECT_EQ(ToText(Divide(Dec("2004006008010012014016018020022024"), distinct)),
             "2");
 }
@@ -398,9 +344,9 @@ const char* const kAdversarialTexts[] = {
 TEST(TextOperands, AgreeWithReadingIntoRecordsOnAdversarialTexts) {
   for (const char* left : kAdversarialTexts) {
     for (const char* right : kAdversarialTexts) {
-      ASSERT_EQ(TextAdd(left, right), OracleTextAdd(left, right))
+      ASSERT_EQ(TextAdd(left, right), decnumber::TextSum(left, right))
           << "'" << left << "' + '" << right << "'";
-      ASSERT_EQ(DecimalCompare(left, right), OracleTextCompare(left, right))
+      ASSERT_EQ(DecimalCompare(left, right), decnumber::TextOrder(left, right))
           << "'" << left << "' <=> '" << right << "'";
     }
   }
@@ -408,7 +354,7 @@ TEST(TextOperands, AgreeWithReadingIntoRecordsOnAdversarialTexts) {
 
 TEST(TextOperands, CompareAgreesWithReadingIntoRecordsOnRandomTexts) {
   TextSource source(43);
-  const long cases = RandomCases();
+  const long cases = RandomCases(kRandomCases);
   long differences = 0;
   for (long i = 0; i < cases; ++i) {
     const std::string left = source.Next();
@@ -426,7 +372,7 @@ TEST(TextOperands, CompareAgreesWithReadingIntoRecordsOnRandomTexts) {
 // the sum is exact, cancels to a zero, or carries into a 35th digit.
 TEST(TextOperands, AgreeWithReadingIntoRecordsOnNearTexts) {
   TextSource source(45);
-  const long cases = RandomCases();
+  const long cases = RandomCases(kRandomCases);
   long differences = 0;
   for (long i = 0; i < cases; ++i) {
     const unsigned count = 1 + source.Below(36);
@@ -597,13 +543,35 @@ class LongSumSource {
 
 TEST(DecimalAddPrinting, AgreesWithDecNumberOnLongSums) {
   LongSumSource source(47);
-  const long cases = RandomCases();
+  const long cases = RandomCases(kRandomCases);
   long differences = 0;
   for (long i = 0; i < cases; ++i) {
     const auto [left, right] = source.Next();
     CheckSum(left, right, &differences);
   }
   EXPECT_EQ(differences, 0) << "of " << cases << " sums";
+}
+
+// Sums, orders and printing at the nine-digit group boundaries
+// (group_operands.h).
+TEST(TextOperands, AgreeWithDecNumberAtGroupBoundaries) {
+  GroupOperands source(49, 34, -6176, 6111);
+  const long cases = RandomCases(kRandomCases);
+  long differences = 0;
+  for (long i = 0; i < cases; ++i) {
+    const auto [left, right] = source.SumPair();
+    CheckSum(left, right, &differences);
+    const auto [near, other] = source.OrderPair();
+    CheckOrder(near, other, &differences);
+    const ::Decfloat34 record = decnumber::Read(left).record;
+    const std::string expected = decnumber::ScientificText(record);
+    const std::string seen = ToStringExport(record);
+    if (seen != expected && ++differences <= 10) {
+      ADD_FAILURE() << Hex(record) << ": " << seen << ", decNumber "
+                    << expected;
+    }
+  }
+  EXPECT_EQ(differences, 0) << "of " << 3 * cases << " cases";
 }
 
 // Every one of the 1024 declets, canonical or not, at each of the eleven
@@ -635,7 +603,7 @@ TEST(ScientificText, AgreesWithDecNumberOnEveryDecletAtEveryPlace) {
             if (low_bit > 54) high |= uint64_t{declet} >> (64 - low_bit);
           }
           const ::Decfloat34 record = Decfloat34Bits(high, low);
-          ASSERT_EQ(ToStringExport(record), DirectScientificText(record))
+          ASSERT_EQ(ToStringExport(record), decnumber::ScientificText(record))
               << Hex(record);
         }
       }
@@ -647,11 +615,11 @@ TEST(ScientificText, AgreesWithDecNumberOnEveryDecletAtEveryPlace) {
 // unused bits set, non-canonical declets), and records of random texts.
 TEST(ScientificText, AgreesWithDecNumberOnRandomRecords) {
   TextSource source(44);
-  const long cases = RandomCases();
+  const long cases = RandomCases(kRandomCases);
   long differences = 0;
   for (long i = 0; i < cases; ++i) {
     const ::Decfloat34 record = RandomRecord(source);
-    const std::string expected = DirectScientificText(record);
+    const std::string expected = decnumber::ScientificText(record);
     const std::string seen = ToStringExport(record);
     if (seen != expected && ++differences <= 10) {
       ADD_FAILURE() << Hex(record) << ": " << seen << ", decNumber "

@@ -8,8 +8,8 @@
 // Decfloat34Div is checked on its own against long division, on operands
 // that need its rare correction steps.
 //
-// NUMVALE_DIFF_CASES sets the random cases per export (default 300000; it
-// takes a float, e.g. 1e8, as scripts/differential's long mode gives it).
+// NUMVALE_ORACLE_CASES sets the random cases per export (default 300000;
+// tests/support.h); scripts/differential's long mode runs 10^8.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "decimal/fast_paths.h"
+#include "decnumber_oracle.h"
+#include "differential/group_operands.h"
 #include "support.h"
 
 #define DEC_DPD2BIN 1
@@ -37,61 +39,7 @@ using decimal::Finite;
 using decimal::Pow10;
 using decimal::U128;
 
-long RandomCases() {
-  const char* cases = std::getenv("NUMVALE_DIFF_CASES");
-  return cases != nullptr ? static_cast<long>(std::strtod(cases, nullptr))
-                          : 300000;
-}
-
-decContext OracleContext(int kind) {
-  decContext context;
-  decContextDefault(&context, kind);
-  return context;
-}
-
-decNumber Number(const ::Decfloat34& record) {
-  decimal128 encoded;
-  CopyAcrossByteOrder(&encoded, record);
-  decNumber number;
-  decimal128ToNumber(&encoded, &number);
-  return number;
-}
-
-using Operation = decNumber* (*)(decNumber*, const decNumber*, const decNumber*,
-                                 decContext*);
-
-::Decfloat34 Oracle(Operation operation, const ::Decfloat34& a,
-                    const ::Decfloat34& b) {
-  decContext context = OracleContext(DEC_INIT_DECIMAL128);
-  const decNumber left = Number(a), right = Number(b);
-  decNumber result;
-  operation(&result, &left, &right, &context);
-  decimal128 encoded;
-  decimal128FromNumber(&encoded, &result, &context);
-  ::Decfloat34 record;
-  CopyAcrossByteOrder(&record, encoded);
-  return record;
-}
-
-int32_t OracleCompare(const ::Decfloat34& a, const ::Decfloat34& b) {
-  decContext context = OracleContext(DEC_INIT_DECIMAL128);
-  const decNumber left = Number(a), right = Number(b);
-  decNumber order;
-  decNumberCompare(&order, &left, &right, &context);
-  return decNumberToInt32(&order, &context);
-}
-
-int32_t OracleCompare64(const ::Decfloat16& a, const ::Decfloat16& b) {
-  decContext context = OracleContext(DEC_INIT_DECIMAL64);
-  decimal64 left_record, right_record;
-  CopyAcrossByteOrder(&left_record, a);
-  CopyAcrossByteOrder(&right_record, b);
-  decNumber left, right, order;
-  decimal64ToNumber(&left_record, &left);
-  decimal64ToNumber(&right_record, &right);
-  decNumberCompare(&order, &left, &right, &context);
-  return decNumberToInt32(&order, &context);
-}
+constexpr long kRandomCases = 300000;  // per export, by default
 
 ::Decfloat34 Add(const ::Decfloat34& a, const ::Decfloat34& b) {
   ::Decfloat34 sum = a;
@@ -115,7 +63,7 @@ int32_t FastCompare64(const ::Decfloat16& a, const ::Decfloat16& b) {
   if (DecodeDecimal64(left, &x) && DecodeDecimal64(right, &y)) {
     return decimal::CompareFinite(x, y);
   }
-  return OracleCompare64(a, b);
+  return decnumber::Decimal64Compare(&a, &b);
 }
 
 TEST(DecletTables, AreDecNumbersOwn) {
@@ -329,20 +277,32 @@ void OverOperands(uint64_t seed, Check check) {
     for (const ::Decfloat34& b : edges) check(a, b);
   }
   Source source(seed);
-  const long cases = RandomCases();
+  const long cases = RandomCases(kRandomCases);
   for (long i = 0; i < cases; ++i) {
     const ::Decfloat34 a = source.Next();
     check(a, source.Partner(a));
   }
 }
 
-template <typename Export>
-void ExpectSameRecords(uint64_t seed, Export operation, Operation oracle,
+// Runs check(a, b) over the records decNumber reads from pairs of texts,
+// next() giving each pair.
+template <typename Next, typename Check>
+void OverTextPairs(Next next, Check check) {
+  const long cases = RandomCases(kRandomCases);
+  for (long i = 0; i < cases; ++i) {
+    const auto [left, right] = next();
+    check(decnumber::Read(left).record, decnumber::Read(right).record);
+  }
+}
+
+// over(check) runs check(a, b) on each pair of operands.
+template <typename Over, typename Export, typename Oracle>
+void ExpectSameRecords(Over over, Export operation, Oracle oracle,
                        const char* sign) {
   long differences = 0, cases = 0;
-  OverOperands(seed, [&](const ::Decfloat34& a, const ::Decfloat34& b) {
+  over([&](const ::Decfloat34& a, const ::Decfloat34& b) {
     ++cases;
-    const ::Decfloat34 expected = Oracle(oracle, a, b);
+    const ::Decfloat34 expected = oracle(a, b);
     const ::Decfloat34 seen = operation(a, b);
     if (!SameBytes(seen, expected) && ++differences <= 10) {
       ADD_FAILURE() << ToText(a) << sign << ToText(b) << " (" << Hex(a) << sign
@@ -354,19 +314,12 @@ void ExpectSameRecords(uint64_t seed, Export operation, Operation oracle,
   std::printf("%ld cases, %ld different\n", cases, differences);
 }
 
-TEST(FastPaths, AdditionGivesDecNumbersRecords) {
-  ExpectSameRecords(20, Add, decNumberAdd, " + ");
-}
-
-TEST(FastPaths, DivisionGivesDecNumbersRecords) {
-  ExpectSameRecords(21, Divide, decNumberDivide, " / ");
-}
-
-TEST(FastPaths, ComparisonGivesDecNumbersOrder) {
+template <typename Over>
+void ExpectSameOrder(Over over) {
   long differences = 0, cases = 0;
-  OverOperands(22, [&](const ::Decfloat34& a, const ::Decfloat34& b) {
+  over([&](const ::Decfloat34& a, const ::Decfloat34& b) {
     ++cases;
-    const int32_t expected = OracleCompare(a, b),
+    const int32_t expected = decnumber::Decfloat34Compare(&a, &b),
                   seen = Decfloat34Compare(&a, &b);
     if (seen != expected && ++differences <= 10) {
       ADD_FAILURE() << ToText(a) << " <=> " << ToText(b) << ": " << seen
@@ -377,11 +330,70 @@ TEST(FastPaths, ComparisonGivesDecNumbersOrder) {
   std::printf("%ld cases, %ld different\n", cases, differences);
 }
 
+TEST(FastPaths, AdditionGivesDecNumbersRecords) {
+  ExpectSameRecords([](auto check) { OverOperands(20, check); }, Add,
+                    decnumber::Add, " + ");
+}
+
+TEST(FastPaths, DivisionGivesDecNumbersRecords) {
+  ExpectSameRecords([](auto check) { OverOperands(21, check); }, Divide,
+                    decnumber::Divide, " / ");
+}
+
+TEST(FastPaths, ComparisonGivesDecNumbersOrder) {
+  ExpectSameOrder([](auto check) { OverOperands(22, check); });
+}
+
+// The same at the nine-digit group boundaries (group_operands.h).
+TEST(FastPaths, AdditionAtGroupBoundariesGivesDecNumbersRecords) {
+  GroupOperands source(26, 34, -6176, 6111);
+  ExpectSameRecords(
+      [&](auto check) {
+        OverTextPairs([&] { return source.SumPair(); }, check);
+      },
+      Add, decnumber::Add, " + ");
+}
+
+TEST(FastPaths, DivisionAtGroupBoundariesGivesDecNumbersRecords) {
+  GroupOperands source(27, 34, -6176, 6111);
+  ExpectSameRecords(
+      [&](auto check) {
+        OverTextPairs([&] { return source.QuotientPair(); }, check);
+      },
+      Divide, decnumber::Divide, " / ");
+}
+
+TEST(FastPaths, ComparisonAtGroupBoundariesGivesDecNumbersOrder) {
+  GroupOperands source(28, 34, -6176, 6111);
+  ExpectSameOrder([&](auto check) {
+    OverTextPairs([&] { return source.OrderPair(); }, check);
+  });
+}
+
+TEST(FastPaths, Decimal64ComparisonAtGroupBoundariesGivesDecNumbersOrder) {
+  GroupOperands source(29, 16, -398, 369);
+  const long cases = RandomCases(kRandomCases);
+  long differences = 0;
+  for (long i = 0; i < cases; ++i) {
+    const auto [left, right] = source.OrderPair();
+    const ::Decfloat16 a = decnumber::Read64(left),
+                       b = decnumber::Read64(right);
+    const int32_t expected = decnumber::Decimal64Compare(&a, &b);
+    const int32_t fast = FastCompare64(a, b),
+                  exported = Decimal64Compare(&a, &b);
+    if ((fast != expected || exported != expected) && ++differences <= 10) {
+      ADD_FAILURE() << left << " <=> " << right << ": " << fast << " (export "
+                    << exported << "), decNumber " << expected;
+    }
+  }
+  EXPECT_EQ(differences, 0) << "of " << cases << " cases";
+}
+
 // decimal64 records: random bits (every combination field, non-canonical
 // declets), and pairs of finite values with exponents tied to each other.
 TEST(FastPaths, Decimal64ComparisonGivesDecNumbersOrder) {
   Source source(23);
-  const long cases = RandomCases();
+  const long cases = RandomCases(kRandomCases);
   long differences = 0;
   for (long i = 0; i < cases; ++i) {
     const uint64_t bits = source.Bits();
@@ -402,7 +414,7 @@ TEST(FastPaths, Decimal64ComparisonGivesDecNumbersOrder) {
     }
     const ::Decfloat16 a = Decfloat16Bits(bits), b = Decfloat16Bits(other);
     for (const auto& [x, y] : {std::pair{a, b}, std::pair{b, a}}) {
-      const int32_t expected = OracleCompare64(x, y);
+      const int32_t expected = decnumber::Decimal64Compare(&x, &y);
       const int32_t fast = FastCompare64(x, y),
                     exported = Decimal64Compare(&x, &y);
       if ((fast != expected || exported != expected) && ++differences <= 10) {

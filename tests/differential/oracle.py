@@ -164,8 +164,31 @@ def expect_widen(narrow):
 
 # ---- Operands ---------------------------------------------------------------
 
+# Nine-digit groups where arithmetic on groups (a 32-bit word each)
+# carries, borrows or splits.
+BOUNDARY_GROUPS = [999999999, 0, 1, 999999998, 100000000, 500000000,
+                   499999999, 999, 999000000, 999000]
+
+
+def group_coefficient(rng, digits=34):
+    """A coefficient of boundary groups (random ones now and then), of 9, 18
+    or 27 digits or one either side more often than not."""
+    length = min(digits, rng.choice([9, 18, 27, 8, 10, 17, 19, 26, 28, 34,
+                                     16, rng.randrange(1, digits + 1)]))
+    c = 0
+    for _ in range((length + 8) // 9):
+        group = rng.choice(BOUNDARY_GROUPS + [rng.randrange(10 ** 9)])
+        c = c * 10 ** 9 + group
+    c %= 10 ** length
+    if c < 10 ** (length - 1):  # the length its own: a leading digit
+        c += rng.randrange(1, 10) * 10 ** (length - 1)
+    return c
+
+
 def coefficient(rng, digits=34):
     """A coefficient of at most `digits` digits, often a full one."""
+    if rng.random() < 0.12:
+        return group_coefficient(rng, digits)
     pick = rng.random()
     if pick < 0.35:
         return rng.randrange(10 ** (digits - 1), 10 ** digits)
@@ -270,6 +293,18 @@ def add_operands(rng):
     if pick < 0.30:
         return record(rng), record(rng)
     a = finite_value(rng)
+    if rng.random() < 0.08:  # a sum of 10^n or 10^9k - x: carries or
+        # borrows through every nine-digit group
+        a = a._replace(coefficient=group_coefficient(rng))
+        n = len(str(a.coefficient))
+        if rng.random() < 0.5:
+            b = a._replace(coefficient=10 ** n - a.coefficient)
+        else:
+            k = rng.choice([9, 18, 27])
+            a = a._replace(coefficient=10 ** k)
+            b = a._replace(sign=1 - a.sign, coefficient=rng.choice(
+                [1, 999999999, rng.randrange(1, 10 ** 9)]))
+        return dpd.encode(a), dpd.encode(b)
     if pick < 0.45:  # a tie, or a hair either side, one digit past the 34th
         a = a._replace(coefficient=rng.randrange(10 ** 33, 10 ** 34))
         half = rng.choice([5, 5, 50, 500, 49999, 50001])
@@ -371,6 +406,8 @@ def numeric_text(rng):
         digits = str(rng.randrange(1, 10)) + digit_run(rng, 33) + tail
     elif pick < 0.70:
         digits = "9" * rng.randrange(33, 40)
+        if rng.random() < 0.3:  # nines to a group boundary, then a tail
+            digits = str(group_coefficient(rng, 36))
     elif pick < 0.78:
         digits = "0" * rng.randrange(1, 60)
     elif pick < 0.88:

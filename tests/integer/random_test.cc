@@ -171,8 +171,7 @@ TEST(Int128RandomTest, ExportsAgreeWithBigIntegers) {
 // either side of a multiple of the divisor, so that every estimate of the
 // quotient and its one correction are reached, against cpp_int.
 TEST(Int128RandomTest, WideDivisorsAgreeWithBigIntegers) {
-  const char* const cases_text = std::getenv("NUMVALE_ORACLE_CASES");
-  const long cases = cases_text != nullptr ? std::atol(cases_text) : 200000;
+  const long cases = RandomCases(200000);
   std::mt19937_64 rng(20261225);
   const cpp_int kTwoTo64 = cpp_int(1) << 64;
   for (long i = 0; i < cases; ++i) {
