@@ -40,7 +40,8 @@ EXPORTS = ["Decfloat34Zero", "Decfloat34FromUInt32", "Decfloat34FromString",
            "Int128ToString", "Int128Add", "Int128Div", "Int128Compare"]
 INTEGER_EXPORTS = set(EXPORTS[11:])
 # The summary's columns; decimal64 operands are r16, not r34.
-DECIMAL_SETS = [("r34", ("r34", "r16")), ("short", ("short",))]
+DECIMAL_SETS = [("r34", ("r34", "r16")), ("short", ("short",)), ("mixed", ("mixed",)),
+                ("specials", ("specials",))]
 INTEGER_SETS = ["32bit", "64bit", "128bit", "by1word", "by2word", "by3word",
                 "by4word"]
 GROWTH = re.compile(r"chars(\d+)$")
