@@ -1,8 +1,9 @@
 // The decimal cases: each export against (a) the decNumber calls it makes,
 // (b) decNumber's decQuad/decDouble module and, in the x86-64 Linux build
-// only, (c) Intel's library on the same DPD records, and (d) an empty
-// exported function of the same shape; each in a shared library of its own.
-// Also the growth of reading with the length of the text.
+// only, (c) Intel's library on the same DPD records and (d) on its own BID
+// records, and (e) an empty exported function of the same shape; each in a
+// shared library of its own. Also the growth of the text exports with the
+// length of the text.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -178,6 +179,14 @@ void AddZero(const std::string& implementation, Zero zero) {
   });
 }
 
+// Intel's library on BID records: its operands are the sets' records
+// converted to BID once, before the timing.
+constexpr const char* kIntelBid = "intelbid";
+
+bool OnBidRecords(const char* implementation) {
+  return std::strcmp(implementation, kIntelBid) == 0;
+}
+
 // One implementation of every record and text operation on one set.
 struct DecimalImplementation {
   const char* name;
@@ -216,6 +225,9 @@ std::vector<DecimalImplementation> DecimalImplementations() {
     {"intel", IntelDecfloat34FromString, IntelDecfloat34ToString,
      IntelDecfloat34Add, IntelDecfloat34Div, IntelDecfloat34Compare,
      IntelDecimalAdd, IntelDecimalCompare},
+    {kIntelBid, IntelBidDecfloat34FromString, IntelBidDecfloat34ToString,
+     IntelBidDecfloat34Add, IntelBidDecfloat34Div, IntelBidDecfloat34Compare,
+     IntelDecimalAdd, IntelDecimalCompare},
 #endif
     {"null", NullRecordFromText, NullRecordToText, NullRecordUpdate,
      NullRecordUpdate, NullRecordCompare, NullTextUpdate, NullTextCompare},
@@ -235,6 +247,7 @@ std::vector<Decimal64Implementation> Decimal64Implementations() {
     {"decquad", DecQuadDecfloat16ToDecfloat34, DecQuadDecimal64Compare},
 #if NUMVALE_BENCH_FULL
     {"intel", IntelDecfloat16ToDecfloat34, IntelDecimal64Compare},
+    {kIntelBid, IntelBidDecfloat16ToDecfloat34, IntelBidDecimal64Compare},
 #endif
     {"null", NullRecordFromRecord, NullRecord64Compare},
   };
@@ -252,6 +265,7 @@ std::vector<ConversionImplementation> ConversionImplementations() {
     {"decquad", DecQuadDecfloat34Zero, DecQuadDecfloat34FromUInt32},
 #if NUMVALE_BENCH_FULL
     {"intel", IntelDecfloat34Zero, IntelDecfloat34FromUInt32},
+    {kIntelBid, IntelBidDecfloat34Zero, IntelBidDecfloat34FromUInt32},
 #endif
     {"null", NullRecordOut, NullRecordFromUInt32},
   };
@@ -272,9 +286,35 @@ void AddDecfloat34Cases(const DecimalOperands& set,
   AddTextCompare(set, i.name, i.text_compare);
 }
 
-// Texts of 10 to 10^6 characters (and either side of 43, the longest text
-// of a 34-digit coefficient with sign, point and exponent), read into
-// records: the cost per character of the reading alone. Few texts of the
+// A set's records in Intel's BID encoding, in the store beside it; the set
+// itself where Intel's library is not built.
+const DecimalOperands& BidRecords(const DecimalOperands& set) {
+#if NUMVALE_BENCH_FULL
+  DecimalOperands& bid = DecimalStore().emplace_back(set);
+  for (Decfloat34& record : bid.a) IntelDpdToBid128(&record, record.bytes);
+  for (Decfloat34& record : bid.b) IntelDpdToBid128(&record, record.bytes);
+  return bid;
+#else
+  return set;
+#endif
+}
+
+const Decimal64Operands& BidRecords(const Decimal64Operands& set) {
+#if NUMVALE_BENCH_FULL
+  Decimal64Operands& bid = Decimal64Store().emplace_back(set);
+  for (Decfloat16& record : bid.a) IntelDpdToBid64(&record, record.bytes);
+  for (Decfloat16& record : bid.b) IntelDpdToBid64(&record, record.bytes);
+  return bid;
+#else
+  return set;
+#endif
+}
+
+// Texts of 1 to 10^6 characters, for each text export: finely from 1 to 200
+// characters, where the coefficient reaches 34 digits (35 characters with
+// the point), where the reader rounds (36) and past the longest text of a
+// 34-digit coefficient with sign, point and exponent (43); then by powers
+// of ten, the cost per character of reading alone. Few texts of the
 // longest lengths, so that the pool stays within a few MB.
 std::deque<std::vector<std::string>>& LongTextStore() {
   static std::deque<std::vector<std::string>> store;
@@ -282,24 +322,46 @@ std::deque<std::vector<std::string>>& LongTextStore() {
 }
 
 void AddGrowthCases() {
-  const size_t kLengths[] = {10, 42, 43, 44, 100, 1000, 10000, 100000, 1000000};
+  const size_t kLengths[] = {1,  2,   4,   8,   10,   16,    24,     32,
+                             34, 35,  36,  40,  42,   43,    44,     48,
+                             64, 100, 150, 200, 1000, 10000, 100000, 1000000};
+  // DecimalAdd's right operand, copied afresh for each call.
+  const TextBuffer one = Buffer("1");
   for (size_t length : kLengths) {
     const size_t pool = std::max<size_t>(
-        1, std::min<size_t>(kSetSize, (size_t{1} << 22) / length));
+        2, std::min<size_t>(kSetSize, (size_t{1} << 22) / length));
     const std::vector<std::string>& texts =
         LongTextStore().emplace_back(LongTexts(length, pool));
+    // Each text and, for DecimalCompare, the next one of the cycle.
     std::vector<const char*> cycle;
-    for (size_t i = 0; i < kSetSize; ++i)
+    for (size_t i = 0; i <= kSetSize; ++i)
       cycle.push_back(texts[i % pool].c_str());
+    const std::string operands = "/chars" + std::to_string(length) + "/";
     for (const DecimalImplementation& i : DecimalImplementations()) {
-      if (std::strcmp(i.name, "null") == 0) continue;
+      if (std::strcmp(i.name, "null") == 0 || OnBidRecords(i.name)) continue;
       const auto from_string = i.from_string;
       AddCase(
-          "Decfloat34FromString/chars" + std::to_string(length) + "/" + i.name,
+          "Decfloat34FromString" + operands + i.name,
           [cycle, from_string](size_t k) {
             Decfloat34 record;
             DoNotOptimize(from_string(&record, cycle[k]));
             DoNotOptimize(record);
+          },
+          true);
+      const auto text_add = i.text_add;
+      AddCase(
+          "DecimalAdd" + operands + i.name,
+          [cycle, one, text_add](size_t k) {
+            TextBuffer sum = one;
+            DoNotOptimize(text_add(cycle[k], sum.bytes));
+            DoNotOptimize(sum);
+          },
+          true);
+      const auto text_compare = i.text_compare;
+      AddCase(
+          "DecimalCompare" + operands + i.name,
+          [cycle, text_compare](size_t k) {
+            DoNotOptimize(text_compare(cycle[k], cycle[k + 1]));
           },
           true);
     }
@@ -327,8 +389,9 @@ void AddDecimalCases() {
       set.a_text.push_back(Buffer(source.texts[i]));
       set.b_text.push_back(Buffer(source.others[i]));
     }
+    const DecimalOperands& bid = BidRecords(set);
     for (const DecimalImplementation& i : DecimalImplementations()) {
-      AddDecfloat34Cases(set, i);
+      AddDecfloat34Cases(OnBidRecords(i.name) ? bid : set, i);
     }
   }
   for (Decimal64Set& source : Decimal64Sets()) {
@@ -336,9 +399,10 @@ void AddDecimalCases() {
     set.name = source.name;
     set.a = std::move(source.records);
     set.b = std::move(source.other_records);
+    const Decimal64Operands& bid = BidRecords(set);
     for (const Decimal64Implementation& i : Decimal64Implementations()) {
-      AddWiden(set, i.name, i.widen);
-      AddCompare64(set, i.name, i.compare);
+      AddWiden(OnBidRecords(i.name) ? bid : set, i.name, i.widen);
+      AddCompare64(OnBidRecords(i.name) ? bid : set, i.name, i.compare);
     }
   }
   AddGrowthCases();

@@ -188,7 +188,7 @@ std::vector<std::string> LongTexts(size_t length, size_t count) {
   std::vector<std::string> texts;
   for (size_t i = 0; i < count; ++i) {
     std::string text = draw.Digits(static_cast<int64_t>(length));
-    text[length / 2] = '.';
+    if (length >= 3) text[length / 2] = '.';
     texts.push_back(std::move(text));
   }
   return texts;

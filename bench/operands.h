@@ -37,9 +37,10 @@ struct Decimal64Set {
 // and "specials" as above, at decimal64's precision and range.
 std::vector<Decimal64Set> Decimal64Sets();
 
-// `count` texts of `length` random digits (length at least 3), one of them
-// replaced by a decimal point half way: longer than any coefficient, so
-// that reading them rounds.
+// `count` texts of `length` random digits, the first not 0; from 3
+// characters on, the one half way replaced by a decimal point, so that a
+// text of n characters holds n - 1 significant digits and reading it rounds
+// from 36 characters on.
 std::vector<std::string> LongTexts(size_t length, size_t count);
 
 struct UInt32Set {
