@@ -34,6 +34,7 @@ IMPLEMENTATION_STYLE = {
     "decnumber": ("#7f7f7f", "2,3"),
     "decquad": ("#e66101", ""),
     "intel": ("#1a9641", ""),
+    "intelbid": ("#1a9641", "6,3"),
     "int128": ("#e66101", ""),
     "absl": ("#1a9641", ""),
     "boost": ("#a6611a", ""),

@@ -11,7 +11,9 @@ report.py RESULTS_DIR CALLS
   RESULTS_DIR/NAME-times.txt    any other target NAME's times (optional)
   RESULTS_DIR/machine.txt       "key: value" lines: date, commit, machine
 writes RESULTS_DIR/summary.md (the ratios to the fastest peer),
-RESULTS_DIR/tables.md (every case) and RESULTS_DIR/machine.md.
+RESULTS_DIR/limit.md (the ratios to Intel's library on its own BID records
+and the empty call), RESULTS_DIR/tables.md (every case) and
+RESULTS_DIR/machine.md.
 """
 import collections
 import glob
@@ -26,12 +28,16 @@ LABELS = collections.OrderedDict([
     ("decnumber", "decNumber calls"),
     ("decquad", "decQuad"),
     ("intel", "Intel+DPD"),
+    ("intelbid", "Intel BID"),
     ("int128", "__int128"),
     ("absl", "absl::int128"),
     ("boost", "Boost int128_t"),
     ("null", "empty call"),
 ])
+# The peers a host holding DPD records could call instead; Intel's library
+# on BID records ("intelbid") is the limit, not a peer.
 DECIMAL_PEERS = ["decquad", "intel"]
+LIMIT = "intelbid"
 INTEGER_PEERS = ["int128", "absl", "boost"]
 EXPORTS = ["Decfloat34Zero", "Decfloat34FromUInt32", "Decfloat34FromString",
            "Decfloat34ToString", "Decfloat16ToDecfloat34", "Decfloat34Add",
@@ -133,6 +139,13 @@ class Run:
             return None, None
         return mine / best, peer
 
+    def ratio(self, export, operands, implementation,
+              other="numvale"):
+        """other's time over implementation's, when both were timed."""
+        mine = self.t(export, operands, other)
+        theirs = self.t(export, operands, implementation)
+        return mine / theirs if mine and theirs else None
+
 
 def fmt(value, digits=2):
     return "–" if value is None else ("%." + str(digits) + "f") % value
@@ -202,9 +215,10 @@ def export_tables(run, cases, counts, allocations):
         present = [i for i in LABELS if any(i in s for s in sets.values())]
         header = (["operands"] + [LABELS[i] + " ns" for i in present] +
                   ["Numvale instructions", "Numvale allocations",
-                   "Numvale ÷ fastest peer", "Numvale ÷ decNumber calls"])
-        if "baseline" in present:
-            header.append("Numvale ÷ baseline build")
+                   "Numvale ÷ fastest peer"])
+        others = ["decnumber"] + [i for i in (LIMIT, "baseline")
+                                  if i in present]
+        header += ["Numvale ÷ " + LABELS[i] for i in others]
         out += ["#### %s\n" % export, "| " + " | ".join(header) + " |",
                 "|" + "---|" * len(header)]
         for operands in sets:
@@ -214,11 +228,7 @@ def export_tables(run, cases, counts, allocations):
             a = allocations.get(name)
             row.append("–" if a is None else "%.3g" % a)
             row.append(fmt(run.to_peer(export, operands)[0]))
-            mine = run.t(export, operands, "numvale")
-            for other in ["decnumber"] + (["baseline"] if "baseline" in present
-                                          else []):
-                theirs = run.t(export, operands, other)
-                row.append(fmt(mine / theirs if mine and theirs else None))
+            row += [fmt(run.ratio(export, operands, i)) for i in others]
             out.append("| " + " | ".join(row) + " |")
         out.append("")
     return out
@@ -294,7 +304,8 @@ def growth_table(runs):
                        if any(i in v for v in lengths.values())]
             header = (["characters"] +
                       [LABELS[i] + " ns/char" for i in present] +
-                      ["Numvale ns per call", "Numvale ÷ decNumber calls"])
+                      ["Numvale ns per call", "Numvale ÷ fastest peer",
+                       "Numvale ÷ decNumber calls"])
             out += ["#### %s, %s\n" % (export, width),
                     "| " + " | ".join(header) + " |",
                     "|" + "---|" * len(header)]
@@ -303,11 +314,40 @@ def growth_table(runs):
                 row = [str(length)]
                 row += ["%.3f" % (v[i] / length) if i in v else "–"
                         for i in present]
-                mine, theirs = v.get("numvale"), v.get("decnumber")
-                row += [ns(mine),
-                        fmt(mine / theirs if mine and theirs else None)]
+                operands = "chars%d" % length
+                row += [ns(v.get("numvale")),
+                        fmt(run.to_peer(export, operands)[0]),
+                        fmt(run.ratio(export, operands, "decnumber"))]
                 out.append("| " + " | ".join(row) + " |")
             out.append("")
+    return out
+
+
+def limit_table(run, cases):
+    """Per decimal export with an r34 (or r16) set, Numvale's time over
+    Intel's library on its own BID records on each operand set, what the
+    DPD conversions cost Intel's library, and the empty call beside
+    Numvale."""
+    columns = [c for c, _ in DECIMAL_SETS]
+    header = (["export"] + ["÷ %s %s" % (LABELS[LIMIT], c) for c in columns] +
+              ["Intel+DPD ÷ %s, r34" % LABELS[LIMIT], "Numvale ns, r34",
+               "empty call ns, r34"])
+    out = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
+    for export, sets in cases.items():
+        if export in INTEGER_EXPORTS or not any(LIMIT in i for i in
+                                                sets.values()):
+            continue
+        picked = [next((s for s in names if s in sets), None)
+                  for _, names in DECIMAL_SETS]
+        if not picked[0]:
+            continue
+        row = [export] + [fmt(run.ratio(export, o, LIMIT)) if o else "–"
+                          for o in picked]
+        row += [fmt(run.ratio(export, picked[0], LIMIT, "intel")),
+                ns(run.t(export, picked[0], "numvale")),
+                ns(run.t(export, picked[0], "null"))]
+        out.append("| " + " | ".join(row) + " |")
+    out.append("")
     return out
 
 
@@ -337,6 +377,8 @@ def main():
 
     with open(os.path.join(folder, "summary.md"), "w") as f:
         f.write("\n".join(summary(runs, cases)))
+    with open(os.path.join(folder, "limit.md"), "w") as f:
+        f.write("\n".join(limit_table(native, cases)))
     tables = ["### x86-64 Linux\n",
               "Best of the rounds, ns per call; instructions and heap "
               "allocations per call of Numvale over %d calls.\n" % calls]
@@ -348,8 +390,11 @@ def main():
                        "Best of the rounds, ns per call.\n"]
             tables += wine_table(run, cases_of(run.times), native)
     tables += ["### Growth with text length\n",
-               "Each export (and the peers' same operation) over texts of "
-               "random digits with a decimal point half way; best ns per "
+               "Each text export (and the peers' same operation) over texts "
+               "of random digits, from 3 characters on with a decimal point "
+               "half way, so that a text of n characters has n - 1 "
+               "significant digits; DecimalAdd adds each to \"1\", "
+               "DecimalCompare compares it with the next text. Best ns per "
                "call divided by the length.\n"]
     tables += growth_table(runs)
     with open(os.path.join(folder, "tables.md"), "w") as f:
