@@ -6,12 +6,13 @@
 #                           FOR what [TIER tier] [PATHS folder...])
 #
 # sets VARIABLE (a cache variable, so a path given on the command line
-# wins) or stops: "WHAT needs NAME: install Debian's PACKAGE
+# wins) or stops: "WHAT: NAME not found; install Debian's PACKAGE
 # (scripts/install-deps TIER installs it)". TIER is test unless given.
 
 function(numvale_missing_message out what name package tier)
-  set(${out} "${what} needs ${name}: install Debian's ${package} "
-             "(scripts/install-deps ${tier} installs it)" PARENT_SCOPE)
+  string(CONCAT _message "${what}: ${name} not found; install Debian's ${package} "
+                "(scripts/install-deps ${tier} installs it)")
+  set(${out} "${_message}" PARENT_SCOPE)
 endfunction()
 
 function(numvale_require_program variable)
@@ -23,7 +24,7 @@ function(numvale_require_program variable)
   if(NOT ${variable})
     list(GET _arg_NAMES 0 _name)
     numvale_missing_message(_message "${_arg_FOR}" ${_name} ${_arg_PACKAGE} ${_arg_TIER})
-    message(FATAL_ERROR ${_message})
+    message(FATAL_ERROR "${_message}")
   endif()
 endfunction()
 
@@ -32,6 +33,6 @@ macro(numvale_require_python what)
   find_package(Python3 QUIET COMPONENTS Interpreter)
   if(NOT Python3_FOUND)
     numvale_missing_message(_message "${what}" python3 python3 test)
-    message(FATAL_ERROR ${_message})
+    message(FATAL_ERROR "${_message}")
   endif()
 endmacro()
