@@ -6,9 +6,10 @@
 # decimal modules only, and the licence texts COPYING3 and COPYING.RUNTIME
 # from the top of the tree); they are extracted into the build tree at
 # configure time and never kept in the repository.
-# NUMVALE_DECNUMBER_SOURCE_DIR points the build at another decNumber source
-# folder instead: either that layout (decimal128.c under dpd/) or IBM's flat
-# distribution (decimal128.c beside decNumber.c).
+# NUMVALE_DECNUMBER_SOURCE_DIR (cmake/decnumber-sources.cmake) points the
+# build at another decNumber source folder instead: either that layout
+# (decimal128.c under dpd/) or IBM's flat distribution (decimal128.c beside
+# decNumber.c).
 #
 # NUMVALE_DECNUMBER_LICENSE_FILES lists the licence texts that travel with
 # every binary: COPYING* and *licen[cs]e* files of the source folder or of
@@ -19,37 +20,8 @@ set(NUMVALE_DECNUMBER_SOURCE_DIR "" CACHE PATH
 set(NUMVALE_GCC_SOURCE_TARBALL "" CACHE FILEPATH
     "GCC source tarball to take decNumber from (empty: search /usr/src/gcc-*)")
 
-if(NUMVALE_DECNUMBER_SOURCE_DIR)
-  set(_dn_dir "${NUMVALE_DECNUMBER_SOURCE_DIR}")
-else()
-  set(_dn_tarball "${NUMVALE_GCC_SOURCE_TARBALL}")
-  if(NOT _dn_tarball)
-    file(GLOB _dn_candidates /usr/src/gcc-*/gcc-*.tar.xz)
-    list(FILTER _dn_candidates EXCLUDE REGEX "gm2-")
-    list(SORT _dn_candidates COMPARE NATURAL)
-    list(POP_BACK _dn_candidates _dn_tarball)
-  endif()
-  if(NOT _dn_tarball OR NOT EXISTS "${_dn_tarball}")
-    message(FATAL_ERROR
-      "decNumber sources not found: install Debian's gcc-12-source package "
-      "(scripts/install-deps does), or set NUMVALE_DECNUMBER_SOURCE_DIR.")
-  endif()
-  set(_dn_extract "${PROJECT_BINARY_DIR}/_deps/decnumber")
-  set(_dn_patterns "*/libdecnumber/*" "*/COPYING3" "*/COPYING.RUNTIME")
-  set(_dn_stamp "${_dn_extract}/extracted-from.txt")
-  set(_dn_previous "")
-  if(EXISTS "${_dn_stamp}")
-    file(READ "${_dn_stamp}" _dn_previous)
-  endif()
-  if(NOT _dn_previous STREQUAL "${_dn_tarball} ${_dn_patterns}")
-    message(STATUS "Extracting decNumber from ${_dn_tarball}")
-    file(REMOVE_RECURSE "${_dn_extract}")
-    file(ARCHIVE_EXTRACT INPUT "${_dn_tarball}" DESTINATION "${_dn_extract}"
-         PATTERNS ${_dn_patterns})
-    file(WRITE "${_dn_stamp}" "${_dn_tarball} ${_dn_patterns}")
-  endif()
-  file(GLOB _dn_dir LIST_DIRECTORIES true "${_dn_extract}/*/libdecnumber")
-endif()
+set(_dn_extract "${PROJECT_BINARY_DIR}/_deps/decnumber")
+include(${CMAKE_CURRENT_LIST_DIR}/decnumber-sources.cmake)
 
 if(EXISTS "${_dn_dir}/dpd/decimal128.c")
   set(_dn_dpd_dir "${_dn_dir}/dpd")
@@ -61,7 +33,15 @@ endif()
 message(STATUS "decNumber sources: ${_dn_dir}")
 set(NUMVALE_DECNUMBER_DIR "${_dn_dir}")
 
+# A folder outside the source and build folders (scripts/test shares one
+# among its builds) is mapped too, so that no path of it gets into a file.
 get_filename_component(_dn_parent "${_dn_dir}" DIRECTORY)
+string(FIND "${_dn_parent}/" "${PROJECT_SOURCE_DIR}/" _dn_in_source)
+string(FIND "${_dn_parent}/" "${PROJECT_BINARY_DIR}/" _dn_in_build)
+if(NOT _dn_in_source EQUAL 0 AND NOT _dn_in_build EQUAL 0)
+  add_compile_options("-ffile-prefix-map=${_dn_parent}/=decnumber/")
+  add_link_options("$<$<CXX_COMPILER_ID:GNU>:-ffile-prefix-map=${_dn_parent}/=decnumber/>")
+endif()
 file(GLOB NUMVALE_DECNUMBER_LICENSE_FILES
      "${_dn_dir}/COPYING*" "${_dn_dir}/*[Ll]icen[cs]e*" "${_dn_dir}/*LICEN[CS]E*")
 if(NOT NUMVALE_DECNUMBER_LICENSE_FILES)

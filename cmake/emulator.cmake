@@ -9,8 +9,9 @@ if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
   set(NUMVALE_NO_EMULATOR ON)
   set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/no-emulator.sh")
   if(NUMVALE_BUILD_TESTS)
-    message(STATUS "no emulator for the target (Wine for Numvale.dll, qemu-user for the "
-                   "other Linux hosts): the tests that run its programs will be skipped")
+    message(STATUS "no emulator for the target (Wine for Numvale.dll: Debian's wine, wine32:i386 "
+                   "and wine64; qemu-user for the other Linux hosts; scripts/install-deps test "
+                   "installs them): the tests that run its programs will be skipped")
   endif()
 endif()
 

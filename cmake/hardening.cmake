@@ -11,9 +11,24 @@
 option(NUMVALE_HARDENING "Stack protector, _FORTIFY_SOURCE and full RELRO" ON)
 
 if(NUMVALE_HARDENING)
-  add_compile_options(-fstack-protector-strong)
+  # The caller's flags (a distribution's, from CFLAGS and CXXFLAGS) and, for
+  # _FORTIFY_SOURCE, the compiler itself at -O2 (some distributions'
+  # compilers set it) may already choose the stack protector or the
+  # fortification, or turn either off: their choice is kept, and this adds
+  # only what they leave open.
+  set(_caller_flags "${CMAKE_C_FLAGS} ${CMAKE_CXX_FLAGS}")
+  foreach(_config IN LISTS CMAKE_BUILD_TYPE CMAKE_CONFIGURATION_TYPES)
+    string(TOUPPER "${_config}" _config)
+    string(APPEND _caller_flags " ${CMAKE_C_FLAGS_${_config}} ${CMAKE_CXX_FLAGS_${_config}}")
+  endforeach()
+
+  if(NOT _caller_flags MATCHES "-f(no-)?stack-protector")
+    add_compile_options(-fstack-protector-strong)
+    if(WIN32)
+      add_link_options(-fstack-protector-strong)
+    endif()
+  endif()
   if(WIN32)
-    add_link_options(-fstack-protector-strong)
     # The DLL brings its own guard and failure handler
     # (src/entry/stack_guard.cc), which keep libssp's out of the link:
     # libssp sets its guard through CryptoAPI, loading DLLs inside the
@@ -26,15 +41,8 @@ if(NUMVALE_HARDENING)
   endif()
   # _FORTIFY_SOURCE needs the optimiser's object sizes, so it is only for
   # the optimised configurations; the sanitizers check the same accesses
-  # themselves and do not go with it. Level 2 is added only when neither
-  # the caller's flags (a distribution's, from CFLAGS and CXXFLAGS) nor the
-  # compiler itself at -O2 (some distributions' compilers do) set or unset
-  # _FORTIFY_SOURCE: their choice is kept.
-  set(_fortify_flags "${CMAKE_C_FLAGS} ${CMAKE_CXX_FLAGS}")
-  foreach(_config IN LISTS CMAKE_BUILD_TYPE CMAKE_CONFIGURATION_TYPES)
-    string(TOUPPER "${_config}" _config)
-    string(APPEND _fortify_flags " ${CMAKE_C_FLAGS_${_config}} ${CMAKE_CXX_FLAGS_${_config}}")
-  endforeach()
+  # themselves and do not go with it. Level 2 unless chosen already.
+  set(_fortify_flags "${_caller_flags}")
   execute_process(COMMAND ${CMAKE_C_COMPILER} -O2 -dM -E -x c -
                   INPUT_FILE /dev/null OUTPUT_VARIABLE _predefined ERROR_QUIET)
   if(_predefined MATCHES "#define _FORTIFY_SOURCE")

@@ -1,10 +1,12 @@
 # What the cross Linux toolchain files share (Debian's cross compilers);
-# each sets _triple, _qemu and CMAKE_SYSTEM_PROCESSOR first, then includes
-# this.
+# each sets _triple, _package (the Debian package of its compilers), _qemu
+# and CMAKE_SYSTEM_PROCESSOR first, then includes this.
 set(CMAKE_SYSTEM_NAME Linux)
 
-set(CMAKE_C_COMPILER ${_triple}-gcc)
-set(CMAKE_CXX_COMPILER ${_triple}-g++)
+include(${CMAKE_CURRENT_LIST_DIR}/requirements.cmake)
+set(_for "the ${CMAKE_SYSTEM_PROCESSOR} Linux build")
+numvale_require_program(CMAKE_C_COMPILER NAMES ${_triple}-gcc PACKAGE ${_package} FOR ${_for})
+numvale_require_program(CMAKE_CXX_COMPILER NAMES ${_triple}-g++ PACKAGE ${_package} FOR ${_for})
 
 set(CMAKE_FIND_ROOT_PATH /usr/${_triple})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

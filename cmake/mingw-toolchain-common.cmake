@@ -1,15 +1,21 @@
 # What both MinGW-w64 toolchain files share; each sets _triple,
-# CMAKE_SYSTEM_PROCESSOR and _wine_loader (Wine's loader for the width)
-# first, then includes this.
+# CMAKE_SYSTEM_PROCESSOR, _package (the Debian package of its compilers) and
+# _wine_loader (Wine's loader for the width) first, then includes this.
 set(CMAKE_SYSTEM_NAME Windows)
 
 # The posix thread model gives the C++ thread library (std::thread,
 # std::mutex) that the tests use; the DLL links the runtime statically, so
 # it still imports nothing but system DLLs.
-set(CMAKE_C_COMPILER ${_triple}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${_triple}-g++-posix)
-set(CMAKE_RC_COMPILER ${_triple}-windres)
-set(NUMVALE_OBJDUMP ${_triple}-objdump)
+include(${CMAKE_CURRENT_LIST_DIR}/requirements.cmake)
+set(_for "the ${CMAKE_SYSTEM_PROCESSOR} Windows build")
+numvale_require_program(CMAKE_C_COMPILER NAMES ${_triple}-gcc-posix PACKAGE ${_package}
+                        FOR ${_for})
+numvale_require_program(CMAKE_CXX_COMPILER NAMES ${_triple}-g++-posix PACKAGE ${_package}
+                        FOR ${_for})
+numvale_require_program(CMAKE_RC_COMPILER NAMES ${_triple}-windres PACKAGE ${_package}
+                        FOR ${_for})
+numvale_require_program(NUMVALE_OBJDUMP NAMES ${_triple}-objdump PACKAGE ${_package}
+                        FOR ${_for})
 
 set(CMAKE_FIND_ROOT_PATH /usr/${_triple})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

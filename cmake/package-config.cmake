@@ -12,3 +12,10 @@ set(ENV{TZ} UTC)
 if(CPACK_NUMVALE_CROSS_DEPENDS AND CPACK_GENERATOR STREQUAL "DEB")
   include("${CPACK_NUMVALE_CROSS_DEPENDS}")
 endif()
+
+# The SQLite extension is a module that SQLite loads by path, with no SONAME
+# by design (docs/releasing.md); CPackDeb's one developer warning, that a
+# shared object in a package has none for the shlibs file, would only say so.
+if(CPACK_GENERATOR STREQUAL "DEB")
+  set(CMAKE_SUPPRESS_DEVELOPER_WARNINGS ON)
+endif()

@@ -3,5 +3,6 @@
 # installed; the DLL builds without it.
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(_triple i686-w64-mingw32)
+set(_package g++-mingw-w64-i686)
 set(_wine_loader wine)
 include(${CMAKE_CURRENT_LIST_DIR}/mingw-toolchain-common.cmake)

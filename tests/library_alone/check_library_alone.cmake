@@ -7,8 +7,9 @@
 # loaders are ignored. The configure, build and install must succeed and
 # give the library, the header, the CMake package and the pkg-config file,
 # and build nothing else. The native build is also a distribution's: its
-# flags come from CFLAGS and CXXFLAGS with a _FORTIFY_SOURCE level of their
-# own, which every compile of the library must keep.
+# flags come from CFLAGS and CXXFLAGS with a _FORTIFY_SOURCE level and a
+# stack protector of their own, which every compile of the library must
+# keep.
 cmake_policy(VERSION 3.25)
 
 include("${CMAKE_CURRENT_LIST_DIR}/../script_helpers.cmake")
@@ -31,8 +32,8 @@ set(args -G "${GENERATOR}" -DCMAKE_BUILD_TYPE=Release
     -DNUMVALE_BUILD_TESTS=OFF -DNUMVALE_BUILD_TOOLS=OFF
     "-DCMAKE_IGNORE_PATH=/usr/lib/wine;/usr/lib64/wine")
 if(FOR STREQUAL "native")
-  set(ENV{CFLAGS} "-g -D_FORTIFY_SOURCE=3")
-  set(ENV{CXXFLAGS} "-g -D_FORTIFY_SOURCE=3")
+  set(ENV{CFLAGS} "-g -D_FORTIFY_SOURCE=3 -fstack-protector-all")
+  set(ENV{CXXFLAGS} "-g -D_FORTIFY_SOURCE=3 -fstack-protector-all")
   list(APPEND args -DCMAKE_EXPORT_COMPILE_COMMANDS=ON)
 elseif(FOR STREQUAL "mingw32")
   list(APPEND args -DCMAKE_TOOLCHAIN_FILE=${SOURCE_DIR}/cmake/toolchain-mingw-i686.cmake)
@@ -59,6 +60,11 @@ if(FOR STREQUAL "native")
     if(NOT levels STREQUAL "_FORTIFY_SOURCE=3")
       message(FATAL_ERROR "CFLAGS set _FORTIFY_SOURCE=3, but the compile says ${levels}: "
                           "${command}")
+    endif()
+    string(REGEX MATCHALL "-f(no-)?stack-protector[-a-z]*" protectors "${command}")
+    if(NOT protectors STREQUAL "-fstack-protector-all")
+      message(FATAL_ERROR "CFLAGS set -fstack-protector-all, but the compile says "
+                          "${protectors}: ${command}")
     endif()
   endforeach()
   set(expected lib/libnumvale.so)
