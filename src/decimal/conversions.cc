@@ -329,11 +329,11 @@ uint32_t DigitsValue(const char* from, const char* to) {
 }
 
 // Stores the record decNumberFromString and decimal128FromNumber make of a
-// text, with status 0, when the text reads exactly (see exact_text.h) to a
-// zero or normal number whose exponent needs no clamping; false for every
-// other text, which decNumber reads: those may round, be subnormal, be
-// clamped (a status of their own) or be no number at all.
-bool StoreExactText(Decfloat34* result, const char* text) {
+// text, and sets their status, when the text reads exactly or rounded to 34
+// digits (see exact_text.h) to a zero or normal number whose exponent needs
+// no clamping; false for every other text, which decNumber reads: those may
+// be subnormal, be clamped (a status of their own) or be no number at all.
+bool StoreExactText(Decfloat34* result, const char* text, uint32_t* status) {
   constexpr int64_t kSmallestExponent = -6176, kLargestExponent = 6111;
   constexpr int64_t kSmallestNormal = -6143;  // the adjusted exponent
   ExactText exact;
@@ -342,6 +342,7 @@ bool StoreExactText(Decfloat34* result, const char* text) {
       (exact.count != 0 && exact.adjusted < kSmallestNormal)) {
     return false;
   }
+  *status = exact.status;
   const char* const first = exact.digits;
   if (exact.count <= 9) {  // three declets from a binary value
     StoreRecord(result, exact.negative, static_cast<int32_t>(exact.exponent), 0,
@@ -410,7 +411,8 @@ Decfloat34* NUMVALE_CALL Decfloat34FromUInt32(Decfloat34* result,
 
 uint32_t NUMVALE_CALL Decfloat34FromString(Decfloat34* result,
                                            const char* text) {
-  if (StoreExactText(result, text)) return 0;
+  uint32_t status;
+  if (StoreExactText(result, text, &status)) return status;
   decContext context = Decimal128Context();
   decNumber number;
   ShortText room;

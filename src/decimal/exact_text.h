@@ -3,7 +3,9 @@
 // A text of at most 34 significant digits whose value lies within the
 // decimal128 range, subnormal values included, is read by
 // decNumberFromString under the decimal128 context without rounding,
-// overflow or underflow: its number is the text's value. Two such values
+// overflow or underflow: its number is the text's value. A longer one is
+// rounded to 34 digits as it is read (rounded_text.h), where decNumber
+// would round it so. Two such values
 // are ordered by their signs, then the places of their first significant
 // digits, then the digits, which the text already holds; and when neither
 // exponent is clamped and both coefficients fit 18 digits at the smaller
@@ -17,6 +19,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "decimal/rounded_text.h"
+
 namespace numvale::decimal {
 
 struct ExactText {
@@ -25,6 +29,7 @@ struct ExactText {
   int64_t exponent;  // the exponent of the last digit
   int64_t adjusted;  // the exponent of the first significant digit
   char digits[34];
+  uint32_t status;   // decNumberFromString's: 0, or a rounding's
 };
 
 namespace exact_text_internal {
@@ -43,12 +48,12 @@ constexpr int64_t kLargestAdjusted = 6144;
 
 }  // namespace exact_text_internal
 
-// Reads text into *out when decNumber reads it exactly (see above) and it
-// has at most most_digits significant digits; false when the text is for
-// decNumber to read.
-inline bool ReadExactText(const char* text, ExactText* out,
-                          int32_t most_digits = 34) {
+// Reads text into *out when decNumber reads it exactly or rounds it to 34
+// digits (see above); false when the text is for decNumber to read.
+inline bool ReadExactText(const char* text, ExactText* out) {
   using namespace exact_text_internal;
+  constexpr int32_t kKept = 34;
+  DroppedDigits dropped;
   const char* c = text;
   out->negative = *c == '-';
   if (*c == '+' || *c == '-') ++c;
@@ -59,7 +64,10 @@ inline bool ReadExactText(const char* text, ExactText* out,
     any_digit = true;
   }
   for (; IsDigit(*c); ++c) {
-    if (count == most_digits) return false;
+    if (count == kKept) {
+      if (!dropped.Add(*c)) return false;
+      continue;
+    }
     out->digits[count++] = *c;
     any_digit = true;
   }
@@ -73,9 +81,12 @@ inline bool ReadExactText(const char* text, ExactText* out,
       }
     }
     for (; IsDigit(*c); ++c) {
-      if (count == most_digits) return false;
-      out->digits[count++] = *c;
       ++fraction_digits;
+      if (count == kKept) {
+        if (!dropped.Add(*c)) return false;
+        continue;
+      }
+      out->digits[count++] = *c;
       any_digit = true;
     }
   }
@@ -98,6 +109,12 @@ inline bool ReadExactText(const char* text, ExactText* out,
 
   out->count = count;
   exponent -= fraction_digits;
+  out->status = 0;
+  if (dropped.count != 0) {
+    if (exponent < kSmallestExponent) return false;  // maybe subnormal
+    exponent += dropped.count;
+    out->status = RoundKeptDigits(out->digits, dropped, &exponent);
+  }
   out->exponent = exponent;
   if (count == 0) return true;  // a zero of any exponent
   out->adjusted = exponent + count - 1;

@@ -436,5 +436,211 @@ TEST(Specials, Decimal64CompareIsDecNumbers) {
   });
 }
 
+// ---- Texts past 34 significant digits -----------------------------------
+
+class LongTexts {
+ public:
+  explicit LongTexts(uint64_t seed) : random_(seed) {}
+
+  unsigned Below(unsigned n) { return static_cast<unsigned>(random_() % n); }
+  int Range(int low, int high) {
+    return low + static_cast<int>(Below(static_cast<unsigned>(high - low + 1)));
+  }
+  char Digit() { return static_cast<char>('0' + Below(10)); }
+
+  // The significant digits: 35 to 200 (and a few about the length where
+  // the reader leaves a text to decNumber), the tail past the 34th shaped
+  // to make ties, carries, zero tails and late sticky digits.
+  std::string Significant() {
+    const int count = Below(20) == 0 ? Range(280, 300) : Range(35, 200);
+    std::string d(1, static_cast<char>('1' + Below(9)));
+    for (int i = 1; i < 34; ++i) d += Digit();
+    std::string tail;
+    for (int i = 34; i < count; ++i) tail += Digit();
+    switch (Below(8)) {
+      case 0:  // a tie
+        tail.assign(tail.size(), '0');
+        tail[0] = '5';
+        break;
+      case 1:  // a tie broken by one late digit
+        tail.assign(tail.size(), '0');
+        tail[0] = '5';
+        tail.back() = static_cast<char>('1' + Below(9));
+        break;
+      case 2:  // nines that carry into a 35th digit, or nearly
+        d.assign(34, '9');
+        tail[0] = static_cast<char>('4' + Below(6));
+        break;
+      case 3:  // every digit dropped 0: exact, but rounded
+        tail.assign(tail.size(), '0');
+        break;
+      case 4:  // trailing zeros among the kept digits
+        for (int i = Range(1, 33); i < 34; ++i) d[static_cast<size_t>(i)] = '0';
+        break;
+      case 5:  // a round digit below a tie, then nines
+        tail.assign(tail.size(), '9');
+        tail[0] = '4';
+        break;
+      default:
+        break;
+    }
+    return d + tail;
+  }
+
+  // A whole text: sign, leading zeros, a full stop somewhere, and an
+  // exponent that puts the last digit's exponent (before rounding) near
+  // either edge of the range, or anywhere.
+  std::string Text() {
+    const std::string digits = Significant();
+    const int n = static_cast<int>(digits.size());
+    std::string text;
+    switch (Below(3)) {
+      case 0:
+        text += '-';
+        break;
+      case 1:
+        text += '+';
+        break;
+      default:
+        break;
+    }
+    int fraction = 0;  // digits after the full stop
+    std::string body;
+    switch (Below(4)) {
+      case 0:
+        body = digits;
+        break;
+      case 1: {
+        const int point = Range(1, n - 1);
+        body = digits.substr(0, static_cast<size_t>(point)) + "." +
+               digits.substr(static_cast<size_t>(point));
+        fraction = n - point;
+        break;
+      }
+      case 2: {
+        const int zeros = Range(0, 4);
+        body = "0." + std::string(static_cast<size_t>(zeros), '0') + digits;
+        fraction = zeros + n;
+        break;
+      }
+      default:
+        body = std::string(static_cast<size_t>(Range(1, 3)), '0') + digits;
+        break;
+    }
+    text += body;
+    // The last digit's exponent, before rounding, that the text is to have.
+    int last;
+    switch (Below(6)) {
+      case 0:
+        last = -6176 + Range(-3, 3);
+        break;
+      case 1:  // the adjusted exponent (n digits) about 6144
+        last = 6144 - (n - 1) + Range(-2, 1);
+        break;
+      case 2:  // the rounded exponent about 6111
+        last = 6111 - (n - 34) + Range(-2, 2);
+        break;
+      case 3:
+        last = Range(-6176, 6144 - (n - 1));
+        break;
+      default:
+        last = -fraction;  // no exponent written
+        break;
+    }
+    const int written = last + fraction;
+    if (written != 0 || Below(4) == 0) {
+      text += Below(2) ? "E" : "e";
+      if (written >= 0 && Below(2)) text += '+';
+      text += std::to_string(written);
+    }
+    return text;
+  }
+
+ private:
+  std::mt19937_64 random_;
+};
+
+decNumber Read(const std::string& text, decContext* context) {
+  decNumber number;
+  decNumberFromString(&number, text.c_str(), context);
+  return number;
+}
+
+std::string Engineering(const decNumber& number) {
+  char text[DECNUMDIGITS + 14];
+  decNumberToEngString(&number, text);
+  return text;
+}
+
+long TextCases() { return std::max(1L, Cases() / 10); }
+
+TEST(LongTexts, Decfloat34FromStringIsDecNumbers) {
+  LongTexts texts(5);
+  int failures = 0;
+  for (long n = 0; n < TextCases() && failures < 20; ++n) {
+    const std::string text = texts.Text();
+    decContext context = Context(DEC_INIT_DECIMAL128);
+    const decNumber number = Read(text, &context);
+    decimal128 encoded;
+    decimal128FromNumber(&encoded, &number, &context);
+    ::Decfloat34 expected, record;
+    CopyAcrossByteOrder(&expected, encoded);
+    const uint32_t status = Decfloat34FromString(&record, text.c_str());
+    if (Image(record) != Image(expected) || status != context.status) {
+      ++failures;
+      ADD_FAILURE() << text << ": " << Image(record) << " status " << status
+                    << ", decNumber " << Image(expected) << " status "
+                    << context.status;
+    }
+  }
+}
+
+// The right text: another long one, a short one, or the left one with its
+// tail changed, which orders the two by their dropped digits alone.
+std::string Partner(LongTexts& texts, const std::string& left) {
+  switch (texts.Below(4)) {
+    case 0:
+      return std::to_string(texts.Range(-99999, 99999)) + "E" +
+             std::to_string(texts.Range(-40, 40));
+    case 1: {
+      std::string right = left;
+      const size_t e = right.find_first_of("eE");
+      const size_t end = e == std::string::npos ? right.size() : e;
+      if (end > 36) right[end - 1 - texts.Below(3)] = texts.Digit();
+      return right;
+    }
+    default:
+      return texts.Text();
+  }
+}
+
+TEST(LongTexts, DecimalAddAndCompareAreDecNumbers) {
+  LongTexts texts(6);
+  int failures = 0;
+  for (long n = 0; n < TextCases() && failures < 20; ++n) {
+    std::string left = texts.Text(), right = Partner(texts, left);
+    if (texts.Below(2)) std::swap(left, right);
+    decContext context = Context(DEC_INIT_DECIMAL128);
+    const decNumber a = Read(left, &context), b = Read(right, &context);
+    decNumber sum, order;
+    decNumberAdd(&sum, &a, &b, &context);
+    decNumberCompare(&order, &a, &b, &context);
+    const std::string expected_sum = Engineering(sum);
+    const int32_t expected_order = decNumberToInt32(&order, &context);
+
+    std::vector<char> buffer(std::max<size_t>(right.size() + 1, 43));
+    std::copy(right.begin(), right.end(), buffer.begin());
+    buffer[right.size()] = '\0';
+    const int32_t returned_order = DecimalCompare(left.c_str(), buffer.data());
+    const std::string returned_sum = DecimalAdd(left.c_str(), buffer.data());
+    if (returned_sum != expected_sum || returned_order != expected_order) {
+      ++failures;
+      ADD_FAILURE() << left << " and " << right << ": sum " << returned_sum
+                    << ", order " << returned_order << "; decNumber "
+                    << expected_sum << ", " << expected_order;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace numvale::test
