@@ -111,8 +111,10 @@ inline bool ReadExactText(const char* text, ExactText* out) {
   exponent -= fraction_digits;
   out->status = 0;
   if (dropped.count != 0) {
-    if (exponent < kSmallestExponent) return false;  // maybe subnormal
+    // Subnormal before the rounding (999..9 may carry to the smallest
+    // normal): decNumber rounds it at its own precision.
     exponent += dropped.count;
+    if (exponent < kSmallestExponent) return false;
     out->status = RoundKeptDigits(out->digits, dropped, &exponent);
   }
   out->exponent = exponent;

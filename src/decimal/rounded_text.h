@@ -7,10 +7,10 @@
 // the rounding carries into a 35th digit (999..9 to 1000..0). The status is
 // Inexact and Rounded, or Rounded alone when every digit dropped is 0. The
 // reader of exact_text.h keeps those two facts as it scans the digits past
-// the 34th, so that the text is read once. Where the exponent of the last
-// digit, before rounding, is below -6176 the rounded value may be subnormal
-// and decNumber rounds it again; the reader leaves such texts, and those
-// whose rounded value overflows or is clamped, to decNumber.
+// the 34th, so that the text is read once. Where the 34 digits kept are
+// subnormal (their last one's exponent below -6176), decNumber rounds them
+// again at a lower precision; the reader leaves such texts, and those whose
+// rounded value overflows or is clamped, to decNumber.
 #ifndef NUMVALE_DECIMAL_ROUNDED_TEXT_H_
 #define NUMVALE_DECIMAL_ROUNDED_TEXT_H_
 

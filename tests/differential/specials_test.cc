@@ -530,9 +530,12 @@ class LongTexts {
     text += body;
     // The last digit's exponent, before rounding, that the text is to have.
     int last;
-    switch (Below(6)) {
+    switch (Below(7)) {
       case 0:
         last = -6176 + Range(-3, 3);
+        break;
+      case 6:  // the last digit kept about -6176
+        last = -6176 - (n - 34) + Range(-2, 1);
         break;
       case 1:  // the adjusted exponent (n digits) about 6144
         last = 6144 - (n - 1) + Range(-2, 1);
