@@ -10,9 +10,11 @@
 #include "decimal/context.h"
 #include "decimal/records.h"
 #include "decimal/fast_paths.h"
+#include "decimal/out_of_range.h"
 #include "decimal/specials.h"
 
 using numvale::decimal::AddFinite;
+using numvale::decimal::AddOutOfRange;
 using numvale::decimal::AddSpecial;
 using numvale::decimal::CompareFinite;
 using numvale::decimal::CompareRecords;
@@ -21,6 +23,7 @@ using numvale::decimal::Decimal64Context;
 using numvale::decimal::DecodeDecimal128;
 using numvale::decimal::DecodeDecimal64;
 using numvale::decimal::DivideFinite;
+using numvale::decimal::DivideOutOfRange;
 using numvale::decimal::DivideSpecial;
 using numvale::decimal::EncodeDecimal128;
 using numvale::decimal::Finite;
@@ -34,10 +37,11 @@ using Operation = decNumber* (*)(decNumber*, const decNumber*, const decNumber*,
                                  decContext*);
 
 // a := a op b, by the fast path when it applies, else by decNumber under a
-// fresh decimal128 context. The special and fast paths are template
-// arguments so that they are compiled into each export.
+// fresh decimal128 context. The special, fast and out-of-range paths are
+// template arguments so that they are compiled into each export.
 template <bool special(const decimal128&, const decimal128&, decimal128*),
-          bool fast(const Finite&, const Finite&, Finite*)>
+          bool fast(const Finite&, const Finite&, Finite*),
+          bool out_of_range(const Finite&, const Finite&, decimal128*)>
 void Apply(Operation operation, Decfloat34* a, const Decfloat34* b) {
   const decimal128 left_record = LoadDecimal128(a);
   const decimal128 right_record = LoadDecimal128(b);
@@ -47,13 +51,17 @@ void Apply(Operation operation, Decfloat34* a, const Decfloat34* b) {
     return;
   }
   Finite left_value, right_value, result_value;
+  const bool finite = DecodeDecimal128(left_record, &left_value) &&
+                      DecodeDecimal128(right_record, &right_value);
   // Expected to apply: without the hint GCC (-O3) compiles the encoding as
   // code it expects to run seldom, with division instructions.
-  if (__builtin_expect(DecodeDecimal128(left_record, &left_value) &&
-                           DecodeDecimal128(right_record, &right_value) &&
-                           fast(left_value, right_value, &result_value),
+  if (__builtin_expect(finite && fast(left_value, right_value, &result_value),
                        1)) {
     StoreDecimal128(a, EncodeDecimal128(result_value));
+    return;
+  }
+  if (finite && out_of_range(left_value, right_value, &decided)) {
+    StoreDecimal128(a, decided);
     return;
   }
   decContext context = Decimal128Context();
@@ -71,12 +79,12 @@ void Apply(Operation operation, Decfloat34* a, const Decfloat34* b) {
 extern "C" {
 
 int32_t NUMVALE_CALL Decfloat34Add(Decfloat34* a, const Decfloat34* b) {
-  Apply<AddSpecial, AddFinite>(decNumberAdd, a, b);
+  Apply<AddSpecial, AddFinite, AddOutOfRange>(decNumberAdd, a, b);
   return 0;
 }
 
 int32_t NUMVALE_CALL Decfloat34Div(Decfloat34* a, const Decfloat34* b) {
-  Apply<DivideSpecial, DivideFinite>(decNumberDivide, a, b);
+  Apply<DivideSpecial, DivideFinite, DivideOutOfRange>(decNumberDivide, a, b);
   return 0;
 }
 
