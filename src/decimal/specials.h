@@ -203,20 +203,30 @@ inline decimal128 RecordOf(Words128 r) {
   return record;
 }
 
+// The record with each declet of its coefficient continuation canonical,
+// as decNumber writes the value it reads: a non-canonical declet (bits 6, 5
+// and 3 .. 1 set, three digits of 8 or 9) is canonical with bits 9 and 8
+// clear, which it ignores.
+inline Words128 CanonicalDeclets(Words128 r) {
+  for (int k = 0; k < Layout128::kDeclets; ++k) {
+    if ((Layout128::DecletAt(r, k) & 0x6E) == 0x6E) {
+      const int bit = 10 * (Layout128::kDeclets - 1 - k) + 8;  // bits 8, 9
+      if (bit >= 64) {
+        r.high &= ~(uint64_t{3} << (bit - 64));
+      } else {
+        r.low &= ~(uint64_t{3} << bit);
+      }
+    }
+  }
+  return r;
+}
+
 // The quiet NaN that propagates the NaN record nan: its sign, and its
 // payload with canonical declets.
 inline Words128 QuietNaN(Words128 nan) {
-  const Words128 payload = {nan.high & Layout128::kHighContinuation, nan.low};
-  Words128 result = {(nan.high & kSign) | kQuietNaN, 0};
-  if ((payload.high | payload.low) == 0) return result;
-  // The payload read as the coefficient of a finite record (leading digit
-  // 0), and written again.
-  Finite value;
-  DecodeDecimal128(RecordOf(payload), &value);
-  const Words128 canonical = Layout128::Load(EncodeDecimal128(value));
-  result.high |= canonical.high & Layout128::kHighContinuation;
-  result.low = canonical.low;
-  return result;
+  const Words128 payload =
+      CanonicalDeclets({nan.high & Layout128::kHighContinuation, nan.low});
+  return {(nan.high & kSign) | kQuietNaN | payload.high, payload.low};
 }
 
 // decNaNs: where a or b is a NaN, the NaN that the operation gives.
@@ -237,24 +247,29 @@ inline Words128 Zero(bool negative, int32_t exponent) {
           0};
 }
 
-// 0 + x or x + 0 (zero: the zero operand; other: the other one, which may
-// be zero too) as decNumberAdd gives it, where a is the left operand.
+// 0 + x or x + 0 as decNumberAdd gives it, where a is the left operand
+// and a_is_zero tells which operand is the zero (the other may be zero
+// too).
 inline Words128 AddZero(Words128 a, Words128 b, bool a_is_zero) {
-  Finite zero, other;
-  DecodeDecimal128(RecordOf(a_is_zero ? a : b), &zero);
-  DecodeDecimal128(RecordOf(a_is_zero ? b : a), &other);
-  Finite sum = other;
-  if (IsZero(other.coefficient)) {  // 0 + 0
-    if (zero.exponent < other.exponent) sum.exponent = zero.exponent;
-    if (zero.negative != other.negative) sum.negative = false;
-  } else if (zero.exponent < other.exponent) {
-    // Padded towards the lower exponent, exactly, up to 34 digits.
-    int shift = other.exponent - zero.exponent;
-    const int room = 34 - DigitCount(other.coefficient);
-    if (shift > room) shift = room;
-    sum.coefficient = MulLow(other.coefficient, Pow10(shift));
-    sum.exponent -= shift;
+  const Words128 zero = a_is_zero ? a : b, other = a_is_zero ? b : a;
+  const unsigned zero_exponent = BiasedExponent(zero.high, 12),
+                 other_exponent = BiasedExponent(other.high, 12);
+  if (IsZeroRecord<Layout128>(other)) {  // 0 + 0: the lower exponent
+    const bool negative =
+        IsNegative(zero.high) && IsNegative(other.high);  // +0 unless both -0
+    const unsigned exponent =
+        zero_exponent < other_exponent ? zero_exponent : other_exponent;
+    return Zero(negative, static_cast<int32_t>(exponent) - Layout128::kBias);
   }
+  if (zero_exponent >= other_exponent) return CanonicalDeclets(other);
+  // Padded towards the zero's lower exponent, exactly, up to 34 digits.
+  Finite sum;
+  DecodeDecimal128(RecordOf(other), &sum);
+  int shift = static_cast<int>(other_exponent - zero_exponent);
+  const int room = 34 - DigitCount(sum.coefficient);
+  if (shift > room) shift = room;
+  sum.coefficient = MulLow(sum.coefficient, Pow10(shift));
+  sum.exponent -= shift;
   return Layout128::Load(EncodeDecimal128(sum));
 }
 
