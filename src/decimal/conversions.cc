@@ -7,6 +7,7 @@
 #include "decimal/exact_text.h"
 #include "decimal/long_text.h"
 #include "decimal/records.h"
+#include "decimal/special_text.h"
 
 using numvale::decimal::Combination;
 using numvale::decimal::Decimal128Byte;
@@ -19,6 +20,7 @@ using numvale::decimal::ReadExactText;
 using numvale::decimal::RecordWord;
 using numvale::decimal::ShortenLongText;
 using numvale::decimal::ShortText;
+using numvale::decimal::SpecialText;
 using numvale::decimal::StoreDecimal128;
 using numvale::decimal::U128;
 
@@ -413,6 +415,11 @@ uint32_t NUMVALE_CALL Decfloat34FromString(Decfloat34* result,
                                            const char* text) {
   uint32_t status;
   if (StoreExactText(result, text, &status)) return status;
+  SpecialText special;
+  if (numvale::decimal::ReadSpecialText(text, &special)) {
+    StoreDecimal128(result, numvale::decimal::SpecialTextRecord(special));
+    return 0;
+  }
   decContext context = Decimal128Context();
   decNumber number;
   ShortText room;

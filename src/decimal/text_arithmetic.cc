@@ -6,15 +6,19 @@
 // written, so one buffer may be both arguments. Texts that read exactly are
 // ordered, and added, without decNumber, with the same results: in 64 bits
 // when the sum is exact (exact_text.h), else on binary coefficients as
-// Decfloat34Add adds records (fast_paths.h).
+// Decfloat34Add adds records (fast_paths.h); so are infinities and NaNs
+// with such texts (special_text.h).
 #include "decimal/context.h"
 #include "decimal/exact_text.h"
 #include "decimal/fast_paths.h"
 #include "decimal/long_text.h"
+#include "decimal/special_text.h"
 
 using numvale::decimal::AddExactTexts;
 using numvale::decimal::AddFinite;
+using numvale::decimal::AddSpecialTexts;
 using numvale::decimal::CompareExactTexts;
+using numvale::decimal::CompareSpecialTexts;
 using numvale::decimal::Decimal128Context;
 using numvale::decimal::DigitCount;
 using numvale::decimal::DivSmall;
@@ -242,6 +246,7 @@ char* NUMVALE_CALL DecimalAdd(const char* left, char* right) {
       return right;
     }
   }
+  if (AddSpecialTexts(left, right, right)) return right;
   decContext context = Decimal128Context();
   decNumber a, b, sum;
   ReadOperands(left, right, &context, &a, &b);
@@ -255,6 +260,8 @@ int32_t NUMVALE_CALL DecimalCompare(const char* left, const char* right) {
   if (ReadExactText(left, &exact_left) && ReadExactText(right, &exact_right)) {
     return CompareExactTexts(exact_left, exact_right);
   }
+  int32_t decided;
+  if (CompareSpecialTexts(left, right, &decided)) return decided;
   decContext context = Decimal128Context();
   decNumber a, b, order;
   ReadOperands(left, right, &context, &a, &b);

@@ -645,5 +645,85 @@ TEST(LongTexts, DecimalAddAndCompareAreDecNumbers) {
   }
 }
 
+// ---- Texts of infinities and NaNs ----------------------------------------
+
+// Infinities and NaNs in every spelling decNumber reads, and some it does
+// not; finite texts beside them, short, long, far out of range and broken.
+std::string SpecialTextOf(std::mt19937_64& random) {
+  const auto below = [&random](unsigned n) {
+    return static_cast<unsigned>(random() % n);
+  };
+  static const char* const kSigns[] = {"", "+", "-"};
+  static const char* const kWords[] = {
+      "Inf",  "inf",  "INFINITY", "Infinity", "iNfInItY", "NaN",  "nan",
+      "NAN",  "sNaN", "SNAN",     "snan",     "Infinit",  "NaNx", "sInf",
+      "Na",   "N",    "s",        "",         "infinityy"};
+  std::string text = kSigns[below(3)];
+  switch (below(4)) {
+    case 0:
+    case 1: {
+      text += kWords[below(sizeof kWords / sizeof kWords[0])];
+      if (text.find_first_of("nN") != std::string::npos && below(2)) {
+        // A payload: leading zeros, up to 35 digits, or broken.
+        text += std::string(below(3), '0');
+        const unsigned digits = below(36);
+        for (unsigned i = 0; i < digits; ++i)
+          text += static_cast<char>('0' + below(10));
+        if (below(10) == 0) text += below(2) ? "." : "E1";
+      }
+      return text;
+    }
+    case 2: {
+      static const char* const kFinite[] = {
+          "0",     "1",       "-2.5",     "1E+6144", "9.99E+99999", "1E-6200",
+          "0E+9999", "12345678901234567890123456789012345678", "abc", "1..2",
+          "0.000", "-0",      "7E-6176"};
+      return kFinite[below(sizeof kFinite / sizeof kFinite[0])];
+    }
+    default:
+      return std::to_string(static_cast<int>(below(2000000)) - 1000000) +
+             "E" + std::to_string(static_cast<int>(below(81)) - 40);
+  }
+}
+
+TEST(SpecialTexts, AreReadAddedAndOrderedAsDecNumberDoes) {
+  std::mt19937_64 random(7);
+  int failures = 0;
+  for (long n = 0; n < TextCases() && failures < 20; ++n) {
+    const std::string left = SpecialTextOf(random), right = SpecialTextOf(random);
+    decContext context = Context(DEC_INIT_DECIMAL128);
+    const decNumber a = Read(left, &context);
+    decimal128 encoded;
+    decimal128FromNumber(&encoded, &a, &context);
+    ::Decfloat34 expected_record, record;
+    CopyAcrossByteOrder(&expected_record, encoded);
+    const uint32_t status = Decfloat34FromString(&record, left.c_str());
+
+    decContext arithmetic = Context(DEC_INIT_DECIMAL128);
+    const decNumber x = Read(left, &arithmetic), y = Read(right, &arithmetic);
+    decNumber sum, order;
+    decNumberAdd(&sum, &x, &y, &arithmetic);
+    decNumberCompare(&order, &x, &y, &arithmetic);
+    const std::string expected_sum = Engineering(sum);
+    const int32_t expected_order = decNumberToInt32(&order, &arithmetic);
+    std::vector<char> buffer(std::max<size_t>(right.size() + 1, 43));
+    std::copy(right.begin(), right.end(), buffer.begin());
+    buffer[right.size()] = '\0';
+    const int32_t returned_order = DecimalCompare(left.c_str(), buffer.data());
+    const std::string returned_sum = DecimalAdd(left.c_str(), buffer.data());
+
+    if (Image(record) != Image(expected_record) || status != context.status ||
+        returned_sum != expected_sum || returned_order != expected_order) {
+      ++failures;
+      ADD_FAILURE() << "'" << left << "' and '" << right << "': "
+                    << Image(record) << " status " << status << ", sum "
+                    << returned_sum << ", order " << returned_order
+                    << "; decNumber " << Image(expected_record) << " status "
+                    << context.status << ", " << expected_sum << ", "
+                    << expected_order;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace numvale::test
