@@ -332,19 +332,21 @@ uint32_t DigitsValue(const char* from, const char* to) {
 
 // Stores the record decNumberFromString and decimal128FromNumber make of a
 // text, and sets their status, when the text reads exactly or rounded to 34
-// digits (see exact_text.h) to a zero or normal number whose exponent needs
-// no clamping; false for every other text, which decNumber reads: those may
-// be subnormal, be clamped (a status of their own) or be no number at all.
+// digits (see exact_text.h) to a number whose exponent needs no clamping;
+// false for every other text, which decNumber reads: those may be rounded
+// subnormal, be clamped (a status of their own) or be no number at all.
 bool StoreExactText(Decfloat34* result, const char* text, uint32_t* status) {
   constexpr int64_t kSmallestExponent = -6176, kLargestExponent = 6111;
   constexpr int64_t kSmallestNormal = -6143;  // the adjusted exponent
   ExactText exact;
   if (!ReadExactText(text, &exact) || exact.exponent < kSmallestExponent ||
-      exact.exponent > kLargestExponent ||
-      (exact.count != 0 && exact.adjusted < kSmallestNormal)) {
+      exact.exponent > kLargestExponent) {
     return false;
   }
-  *status = exact.status;
+  // A subnormal value that reads exactly is flagged so, and only so.
+  *status = exact.count != 0 && exact.adjusted < kSmallestNormal
+                ? static_cast<uint32_t>(DEC_Subnormal)
+                : exact.status;
   const char* const first = exact.digits;
   if (exact.count <= 9) {  // three declets from a binary value
     StoreRecord(result, exact.negative, static_cast<int32_t>(exact.exponent), 0,
