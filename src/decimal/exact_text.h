@@ -63,13 +63,12 @@ inline bool ReadExactText(const char* text, ExactText* out) {
     ++c;
     any_digit = true;
   }
-  for (; IsDigit(*c); ++c) {
-    if (count == kKept) {
-      if (!dropped.Add(*c)) return false;
-      continue;
-    }
+  for (; IsDigit(*c) && count < kKept; ++c) {
     out->digits[count++] = *c;
     any_digit = true;
+  }
+  for (; IsDigit(*c); ++c) {  // past the 34th
+    if (!dropped.Add(*c)) return false;
   }
   int64_t fraction_digits = 0;
   if (*c == '.') {
@@ -80,14 +79,14 @@ inline bool ReadExactText(const char* text, ExactText* out) {
         any_digit = true;
       }
     }
+    for (; IsDigit(*c) && count < kKept; ++c) {
+      out->digits[count++] = *c;
+      ++fraction_digits;
+      any_digit = true;
+    }
     for (; IsDigit(*c); ++c) {
       ++fraction_digits;
-      if (count == kKept) {
-        if (!dropped.Add(*c)) return false;
-        continue;
-      }
-      out->digits[count++] = *c;
-      any_digit = true;
+      if (!dropped.Add(*c)) return false;
     }
   }
   if (!any_digit) return false;
@@ -110,7 +109,7 @@ inline bool ReadExactText(const char* text, ExactText* out) {
   out->count = count;
   exponent -= fraction_digits;
   out->status = 0;
-  if (dropped.count != 0) {
+  if (__builtin_expect(dropped.count != 0, 0)) {
     // Subnormal before the rounding (999..9 may carry to the smallest
     // normal): decNumber rounds it at its own precision.
     exponent += dropped.count;

@@ -97,7 +97,8 @@ inline decimal128 SpecialTextRecord(const SpecialText& text) {
 // decNumberCompare of two texts, converted to -1, 0 or 1, where one is a
 // NaN (0), or an infinity and the other an infinity or a text that reads
 // exactly; false for any other pair.
-inline bool CompareSpecialTexts(const char* left, const char* right,
+// Kept out of line: inlined beside the exact path, it slows that down.
+[[gnu::noinline, gnu::cold]] inline bool CompareSpecialTexts(const char* left, const char* right,
                                 int32_t* order) {
   SpecialText a, b;
   ExactText finite;
@@ -129,7 +130,7 @@ inline bool CompareSpecialTexts(const char* left, const char* right,
 // out (which may be right: both are read first), where one is an infinity
 // or a NaN and the other is one too or reads exactly; false for any other
 // pair.
-inline bool AddSpecialTexts(const char* left, const char* right, char* out) {
+[[gnu::noinline, gnu::cold]] inline bool AddSpecialTexts(const char* left, const char* right, char* out) {
   SpecialText a, b;
   ExactText finite;
   const bool a_special = ReadSpecialText(left, &a),
