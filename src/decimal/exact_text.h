@@ -67,9 +67,7 @@ inline bool ReadExactText(const char* text, ExactText* out) {
     out->digits[count++] = *c;
     any_digit = true;
   }
-  for (; IsDigit(*c); ++c) {  // past the 34th
-    if (!dropped.Add(*c)) return false;
-  }
+  c = dropped.Scan(c);  // past the 34th
   int64_t fraction_digits = 0;
   if (*c == '.') {
     ++c;
@@ -84,10 +82,9 @@ inline bool ReadExactText(const char* text, ExactText* out) {
       ++fraction_digits;
       any_digit = true;
     }
-    for (; IsDigit(*c); ++c) {
-      ++fraction_digits;
-      if (!dropped.Add(*c)) return false;
-    }
+    const int64_t before = dropped.count;
+    c = dropped.Scan(c);
+    fraction_digits += dropped.count - before;
   }
   if (!any_digit) return false;
 

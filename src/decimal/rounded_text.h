@@ -7,7 +7,9 @@
 // the rounding carries into a 35th digit (999..9 to 1000..0). The status is
 // Inexact and Rounded, or Rounded alone when every digit dropped is 0. The
 // reader of exact_text.h keeps those two facts as it scans the digits past
-// the 34th, so that the text is read once. Where the 34 digits kept are
+// the 34th, eight bytes at a time as long_text.cc scans them, so that no
+// part of the text is read twice but its end, which is looked for first to
+// bound that scan. Where the 34 digits kept are
 // subnormal (their last one's exponent below -6176), decNumber rounds them
 // again at a lower precision; the reader leaves such texts, and those whose
 // rounded value overflows or is clamped, to decNumber.
@@ -15,30 +17,33 @@
 #define NUMVALE_DECIMAL_ROUNDED_TEXT_H_
 
 #include <cstdint>
+#include <cstring>
 
 #include "decimal/decnumber.h"
+#include "decimal/long_text.h"
 
 namespace numvale::decimal {
-
-// Digits past the 34th beyond which a text is left to decNumber after all:
-// the shortening before it (long_text.h) scans them eight at a time, this
-// reader byte by byte.
-constexpr int64_t kMostDroppedDigits = 256;
 
 // The digits past the 34 kept, as far as rounding needs them.
 struct DroppedDigits {
   int64_t count = 0;
   char round = '0';     // the first one
   bool sticky = false;  // any later one is not 0
+  const char* end = nullptr;  // the text's end, once looked for
 
-  // False when the digit is one too many for this reader.
-  bool Add(char digit) {
+  // Scans the digits from c on and returns the first character after them.
+  const char* Scan(const char* c) {
+    if (*c < '0' || *c > '9') return c;
     if (count == 0) {
-      round = digit;
-    } else {
-      sticky = sticky || digit != '0';
+      round = *c++;
+      count = 1;
     }
-    return ++count <= kMostDroppedDigits;
+    // Long runs are scanned eight bytes at a time, within the text.
+    if (end == nullptr) end = c + std::strlen(c);
+    const char* const start = c;
+    c = SkipDigitsNotingNonzero(c, end, &sticky);
+    count += c - start;
+    return c;
   }
 };
 
