@@ -38,7 +38,12 @@ struct DroppedDigits {
       round = *c++;
       count = 1;
     }
-    // Long runs are scanned eight bytes at a time, within the text.
+    // A few digits one by one; long runs eight bytes at a time, within the
+    // text, once its end is known.
+    for (int i = 0; i < 16; ++i, ++c, ++count) {
+      if (*c < '0' || *c > '9') return c;
+      sticky = sticky || *c != '0';
+    }
     if (end == nullptr) end = c + std::strlen(c);
     const char* const start = c;
     c = SkipDigitsNotingNonzero(c, end, &sticky);
