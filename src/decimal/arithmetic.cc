@@ -4,9 +4,11 @@
 // Each export decodes both records before it writes anything, so one record
 // may be both arguments. Specials, zeros of addition and division, and most
 // orderings are decided on the records' fields (decimal/specials.h); other
-// finite operands take the binary paths of decimal/fast_paths.h where those
-// apply, and decNumber's calls otherwise; all give the same records. The status that the context gathers is dropped
-// on purpose: the host sees conditions only in the result.
+// finite operands take the binary paths of decimal/fast_paths.h and, beyond
+// their range, of decimal/out_of_range.h where those apply, and decNumber's
+// calls otherwise; all give the same records. The status that the context
+// gathers is dropped on purpose: the host sees conditions only in the
+// result.
 #include "decimal/context.h"
 #include "decimal/records.h"
 #include "decimal/fast_paths.h"

@@ -5,14 +5,12 @@
 // decNumberFromString under the decimal128 context without rounding,
 // overflow or underflow: its number is the text's value. A longer one is
 // rounded to 34 digits as it is read (rounded_text.h), where decNumber
-// would round it so. Two such values
-// are ordered by their signs, then the places of their first significant
-// digits, then the digits, which the text already holds; and when neither
-// exponent is clamped and both coefficients fit 18 digits at the smaller
-// exponent, their sum is exact, as decNumberAdd then gives it. Every other
-// text
-// (more digits, a far exponent, a special value, broken syntax) is left to
-// decNumber.
+// would round it so. Two such values are ordered by their signs, then the
+// places of their first significant digits, then the digits, which the text
+// already holds; and when neither exponent is clamped and both coefficients
+// fit 18 digits at the smaller exponent, their sum is exact, as decNumberAdd
+// then gives it. Every other text (a far exponent, a special value, broken
+// syntax) is left to decNumber.
 #ifndef NUMVALE_DECIMAL_EXACT_TEXT_H_
 #define NUMVALE_DECIMAL_EXACT_TEXT_H_
 
@@ -29,7 +27,7 @@ struct ExactText {
   int64_t exponent;  // the exponent of the last digit
   int64_t adjusted;  // the exponent of the first significant digit
   char digits[34];
-  uint32_t status;   // decNumberFromString's: 0, or a rounding's
+  uint32_t status;  // decNumberFromString's: 0, or a rounding's
 };
 
 namespace exact_text_internal {

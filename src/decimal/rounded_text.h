@@ -27,8 +27,8 @@ namespace numvale::decimal {
 // The digits past the 34 kept, as far as rounding needs them.
 struct DroppedDigits {
   int64_t count = 0;
-  char round = '0';     // the first one
-  bool sticky = false;  // any later one is not 0
+  char round = '0';           // the first one
+  bool sticky = false;        // any later one is not 0
   const char* end = nullptr;  // the text's end, once looked for
 
   // Scans the digits from c on and returns the first character after them.
@@ -55,7 +55,8 @@ struct DroppedDigits {
 // Rounds the 34 digit characters half-even by the digits dropped after
 // them, adding one to *exponent where the rounding carries past the first;
 // returns decNumberFromString's status.
-inline uint32_t RoundKeptDigits(char (&digits)[34], const DroppedDigits& dropped,
+inline uint32_t RoundKeptDigits(char (&digits)[34],
+                                const DroppedDigits& dropped,
                                 int64_t* exponent) {
   const bool inexact = dropped.round != '0' || dropped.sticky;
   const bool up =

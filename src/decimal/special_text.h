@@ -84,8 +84,8 @@ inline decimal128 SpecialTextRecord(const SpecialText& text) {
                   U128{static_cast<uint64_t>(text.payload[i] - '0'), 0});
     }
     const decimal128 coefficient = EncodeDecimal128({value, -6176, false});
-    high |= RecordWord(coefficient.bytes + kHighHalf) &
-            ((uint64_t{1} << 46) - 1);
+    high |=
+        RecordWord(coefficient.bytes + kHighHalf) & ((uint64_t{1} << 46) - 1);
     low = RecordWord(coefficient.bytes + kLowHalf);
   }
   decimal128 record;
@@ -98,8 +98,9 @@ inline decimal128 SpecialTextRecord(const SpecialText& text) {
 // NaN (0), or an infinity and the other an infinity or a text that reads
 // exactly; false for any other pair.
 // Kept out of line: inlined beside the exact path, it slows that down.
-[[gnu::noinline, gnu::cold]] inline bool CompareSpecialTexts(const char* left, const char* right,
-                                int32_t* order) {
+[[gnu::noinline, gnu::cold]] inline bool CompareSpecialTexts(const char* left,
+                                                             const char* right,
+                                                             int32_t* order) {
   SpecialText a, b;
   ExactText finite;
   const bool a_special = ReadSpecialText(left, &a);
@@ -130,7 +131,9 @@ inline decimal128 SpecialTextRecord(const SpecialText& text) {
 // out (which may be right: both are read first), where one is an infinity
 // or a NaN and the other is one too or reads exactly; false for any other
 // pair.
-[[gnu::noinline, gnu::cold]] inline bool AddSpecialTexts(const char* left, const char* right, char* out) {
+[[gnu::noinline, gnu::cold]] inline bool AddSpecialTexts(const char* left,
+                                                         const char* right,
+                                                         char* out) {
   SpecialText a, b;
   ExactText finite;
   const bool a_special = ReadSpecialText(left, &a),

@@ -126,8 +126,9 @@ inline int CoefficientDigits(const typename Layout::Words& r) {
   if (Lead(Layout::Top(r)) != 0) return kAll;
   const int first = Layout::ContinuationZeros(r) / 10;
   const unsigned value = kDeclets.value[Layout::DecletAt(r, first)];
-  return 3 * (Layout::kDeclets - 1 - first) +
-         (value >= 100 ? 3 : value >= 10 ? 2 : 1);
+  return 3 * (Layout::kDeclets - 1 - first) + (value >= 100  ? 3
+                                               : value >= 10 ? 2
+                                                             : 1);
 }
 
 // decNumberCompare of two records, converted to -1, 0 or 1, where the
@@ -156,8 +157,9 @@ inline bool CompareRecordWords(const typename Layout::Words& a,
   }
   const bool a_zero = IsZeroRecord<Layout>(a), b_zero = IsZeroRecord<Layout>(b);
   if (a_zero || b_zero) {
-    *order = a_zero && b_zero ? 0 : a_zero ? (b_negative ? 1 : -1)
-                                           : (a_negative ? -1 : 1);
+    *order = a_zero && b_zero ? 0
+             : a_zero         ? (b_negative ? 1 : -1)
+                              : (a_negative ? -1 : 1);
     return true;
   }
   if (a_negative != b_negative) {
@@ -231,8 +233,8 @@ inline Words128 QuietNaN(Words128 nan) {
 
 // decNaNs: where a or b is a NaN, the NaN that the operation gives.
 inline Words128 PropagateNaN(Words128 a, Words128 b) {
-  const bool from_left = IsSignalling(a.high) ||
-                         (!IsSignalling(b.high) && IsNaN(a.high));
+  const bool from_left =
+      IsSignalling(a.high) || (!IsSignalling(b.high) && IsNaN(a.high));
   return QuietNaN(from_left ? a : b);
 }
 
@@ -243,8 +245,9 @@ inline Words128 Infinity(bool negative) {
 // A zero of exponent -6176 .. 6111.
 inline Words128 Zero(bool negative, int32_t exponent) {
   const uint64_t biased = static_cast<uint64_t>(exponent + Layout128::kBias);
-  return {(negative ? kSign : 0) | (biased >> 12) << 61 | (biased & 0xFFF) << 46,
-          0};
+  return {
+      (negative ? kSign : 0) | (biased >> 12) << 61 | (biased & 0xFFF) << 46,
+      0};
 }
 
 // 0 + x or x + 0 as decNumberAdd gives it, where a is the left operand

@@ -131,9 +131,9 @@ Words Finite(const Format& format, bool negative, const std::string& digits,
     const unsigned value =
         static_cast<unsigned>(std::stoi(all.substr(1 + 3 * k, 3)));
     const std::vector<unsigned>& forms = Forms().of[value];
-    const unsigned declet =
-        non_canonical && forms.size() > 1 ? forms[1 + k % (forms.size() - 1)]
-                                          : forms[0];
+    const unsigned declet = non_canonical && forms.size() > 1
+                                ? forms[1 + k % (forms.size() - 1)]
+                                : forms[0];
     Put(format, &w, declet, 10 * (format.declets - 1 - static_cast<int>(k)));
   }
   return w;
@@ -173,8 +173,8 @@ class Operands {
   std::string Digits(int count, bool leading_nonzero = true) {
     std::string s;
     for (int i = 0; i < count; ++i)
-      s += static_cast<char>('0' + (i == 0 && leading_nonzero ? 1 + Below(9)
-                                                              : Below(10)));
+      s += static_cast<char>(
+          '0' + (i == 0 && leading_nonzero ? 1 + Below(9) : Below(10)));
     return s;
   }
 
@@ -193,8 +193,7 @@ class Operands {
         break;
       default:
         for (unsigned& d : declets) {
-          const std::vector<unsigned>& forms =
-              Forms().of[888 + Below(112)];
+          const std::vector<unsigned>& forms = Forms().of[888 + Below(112)];
           d = forms[Below(static_cast<unsigned>(forms.size()))];
         }
     }
@@ -203,12 +202,20 @@ class Operands {
 
   static constexpr int kClasses = 14;
   static const char* ClassName(int kind) {
-    static const char* const kNames[kClasses] = {
-        "quiet NaN",      "quiet NaN with payload", "signalling NaN",
-        "sNaN with payload", "infinity",            "zero",
-        "subnormal",      "smallest normal",        "largest finite",
-        "clamped",        "non-canonical declets",  "ordinary",
-        "cohort member",  "random bits"};
+    static const char* const kNames[kClasses] = {"quiet NaN",
+                                                 "quiet NaN with payload",
+                                                 "signalling NaN",
+                                                 "sNaN with payload",
+                                                 "infinity",
+                                                 "zero",
+                                                 "subnormal",
+                                                 "smallest normal",
+                                                 "largest finite",
+                                                 "clamped",
+                                                 "non-canonical declets",
+                                                 "ordinary",
+                                                 "cohort member",
+                                                 "random bits"};
     return kNames[kind];
   }
 
@@ -232,21 +239,21 @@ class Operands {
         return Special(format_, negative, 0x78, exponent_rest,
                        Coin() ? none : Payload());
       case 5: {
-        const int exponents[] = {lowest,      lowest + 1, lowest + digits - 1,
-                                 -1,          0,          1,
-                                 highest - 1, highest,    Range(lowest, highest)};
+        const int exponents[] = {
+            lowest,      lowest + 1, lowest + digits - 1,   -1, 0, 1,
+            highest - 1, highest,    Range(lowest, highest)};
         return Finite(format_, negative, "0", exponents[Below(9)]);
       }
       case 6: {  // adjusted exponent below the smallest normal
         const int count = Range(1, digits - 1);
         const int top = lowest + digits - 1 - count;  // adjusted emin - 1
-        return Finite(format_, negative, Digits(count),
-                      Range(lowest, top));
+        return Finite(format_, negative, Digits(count), Range(lowest, top));
       }
       case 7:
         return Coin() ? Finite(format_, negative, "1", lowest + digits - 1)
                       : Finite(format_, negative,
-                               "1" + std::string(static_cast<size_t>(digits - 1), '0'),
+                               "1" + std::string(
+                                         static_cast<size_t>(digits - 1), '0'),
                                lowest);
       case 8:
         return Finite(format_, negative,
@@ -283,10 +290,12 @@ class Operands {
       case 0:
         return w;
       case 1:
-        return format_.declets == 11 ? Words{w.high ^ (uint64_t{1} << 63), w.low}
-                                     : Words{w.high ^ (uint64_t{1} << 63), 0};
+        return format_.declets == 11
+                   ? Words{w.high ^ (uint64_t{1} << 63), w.low}
+                   : Words{w.high ^ (uint64_t{1} << 63), 0};
       default: {
-        const int k = static_cast<int>(Below(static_cast<unsigned>(format_.declets)));
+        const int k =
+            static_cast<int>(Below(static_cast<unsigned>(format_.declets)));
         Words changed = w;
         const int at = 10 * (format_.declets - 1 - k);
         // Clear the declet, then put another.
@@ -368,8 +377,8 @@ void EveryPair(const Format& format, uint64_t seed, Check check) {
     for (int j = 0; j < Operands::kClasses; ++j) {
       for (long n = 0; n < per_pair && failures < 20; ++n) {
         const Words a = operands.Of(i);
-        const Words b = i == j && operands.Coin() ? operands.Near(a)
-                                                  : operands.Of(j);
+        const Words b =
+            i == j && operands.Coin() ? operands.Near(a) : operands.Of(j);
         if (!check(a, b)) {
           ++failures;
           ADD_FAILURE() << Operands::ClassName(i) << " with "
@@ -395,8 +404,8 @@ void CheckOperation(Operation oracle,
     const bool same = Image(result) == Image(expected) && returned == 0 &&
                       Image(both) == Image(expected_both);
     if (!same) {
-      ADD_FAILURE() << Image(a) << " with " << Image(b) << ": "
-                    << Image(result) << ", decNumber " << Image(expected);
+      ADD_FAILURE() << Image(a) << " with " << Image(b) << ": " << Image(result)
+                    << ", decNumber " << Image(expected);
     }
     return same;
   });
@@ -655,9 +664,9 @@ std::string SpecialTextOf(std::mt19937_64& random) {
   };
   static const char* const kSigns[] = {"", "+", "-"};
   static const char* const kWords[] = {
-      "Inf",  "inf",  "INFINITY", "Infinity", "iNfInItY", "NaN",  "nan",
-      "NAN",  "sNaN", "SNAN",     "snan",     "Infinit",  "NaNx", "sInf",
-      "Na",   "N",    "s",        "",         "infinityy"};
+      "Inf", "inf",  "INFINITY", "Infinity", "iNfInItY", "NaN",  "nan",
+      "NAN", "sNaN", "SNAN",     "snan",     "Infinit",  "NaNx", "sInf",
+      "Na",  "N",    "s",        "",         "infinityy"};
   std::string text = kSigns[below(3)];
   switch (below(4)) {
     case 0:
@@ -675,14 +684,18 @@ std::string SpecialTextOf(std::mt19937_64& random) {
     }
     case 2: {
       static const char* const kFinite[] = {
-          "0",     "1",       "-2.5",     "1E+6144", "9.99E+99999", "1E-6200",
-          "0E+9999", "12345678901234567890123456789012345678", "abc", "1..2",
-          "0.000", "-0",      "7E-6176"};
+          "0",           "1",
+          "-2.5",        "1E+6144",
+          "9.99E+99999", "1E-6200",
+          "0E+9999",     "12345678901234567890123456789012345678",
+          "abc",         "1..2",
+          "0.000",       "-0",
+          "7E-6176"};
       return kFinite[below(sizeof kFinite / sizeof kFinite[0])];
     }
     default:
-      return std::to_string(static_cast<int>(below(2000000)) - 1000000) +
-             "E" + std::to_string(static_cast<int>(below(81)) - 40);
+      return std::to_string(static_cast<int>(below(2000000)) - 1000000) + "E" +
+             std::to_string(static_cast<int>(below(81)) - 40);
   }
 }
 
@@ -690,7 +703,8 @@ TEST(SpecialTexts, AreReadAddedAndOrderedAsDecNumberDoes) {
   std::mt19937_64 random(7);
   int failures = 0;
   for (long n = 0; n < TextCases() && failures < 20; ++n) {
-    const std::string left = SpecialTextOf(random), right = SpecialTextOf(random);
+    const std::string left = SpecialTextOf(random),
+                      right = SpecialTextOf(random);
     decContext context = Context(DEC_INIT_DECIMAL128);
     const decNumber a = Read(left, &context);
     decimal128 encoded;
@@ -715,9 +729,9 @@ TEST(SpecialTexts, AreReadAddedAndOrderedAsDecNumberDoes) {
     if (Image(record) != Image(expected_record) || status != context.status ||
         returned_sum != expected_sum || returned_order != expected_order) {
       ++failures;
-      ADD_FAILURE() << "'" << left << "' and '" << right << "': "
-                    << Image(record) << " status " << status << ", sum "
-                    << returned_sum << ", order " << returned_order
+      ADD_FAILURE() << "'" << left << "' and '" << right
+                    << "': " << Image(record) << " status " << status
+                    << ", sum " << returned_sum << ", order " << returned_order
                     << "; decNumber " << Image(expected_record) << " status "
                     << context.status << ", " << expected_sum << ", "
                     << expected_order;
