@@ -33,21 +33,28 @@ struct DroppedDigits {
 
   // Scans the digits from c on and returns the first character after them.
   const char* Scan(const char* c) {
-    if (*c < '0' || *c > '9') return c;
+    return *c < '0' || *c > '9' ? c : ScanDigits(c);
+  }
+
+  // Out of line, so that the readers of short texts stay small.
+  [[gnu::noinline]] const char* ScanDigits(const char* c) {
     if (count == 0) {
       round = *c++;
       count = 1;
     }
     // A few digits one by one; long runs eight bytes at a time, within the
     // text, once its end is known.
-    for (int i = 0; i < 16; ++i, ++c, ++count) {
-      if (*c < '0' || *c > '9') return c;
-      sticky = sticky || *c != '0';
-    }
-    if (end == nullptr) end = c + std::strlen(c);
     const char* const start = c;
-    c = SkipDigitsNotingNonzero(c, end, &sticky);
+    bool nonzero = false;
+    for (int i = 0; i < 16 && *c >= '0' && *c <= '9'; ++i, ++c) {
+      nonzero = nonzero || *c != '0';
+    }
+    if (c - start == 16) {
+      if (end == nullptr) end = c + std::strlen(c);
+      c = SkipDigitsNotingNonzero(c, end, &nonzero);
+    }
     count += c - start;
+    sticky = sticky || nonzero;
     return c;
   }
 };

@@ -96,8 +96,8 @@ inline decimal128 SpecialTextRecord(const SpecialText& text) {
 
 // decNumberCompare of two texts, converted to -1, 0 or 1, where one is a
 // NaN (0), or an infinity and the other an infinity or a text that reads
-// exactly; false for any other pair.
-// Kept out of line: inlined beside the exact path, it slows that down.
+// exactly; false for any other pair. Kept out of line: inlined beside the
+// exact path, it slows that down.
 [[gnu::noinline, gnu::cold]] inline bool CompareSpecialTexts(const char* left,
                                                              const char* right,
                                                              int32_t* order) {
@@ -129,18 +129,18 @@ inline decimal128 SpecialTextRecord(const SpecialText& text) {
 
 // decNumberAdd of two texts written as WriteEngineering writes the sum into
 // out (which may be right: both are read first), where one is an infinity
-// or a NaN and the other is one too or reads exactly; false for any other
-// pair.
+// or a NaN and the other is one too or reads exactly (left_exact,
+// right_exact: as ReadExactText found); false for any other pair.
 [[gnu::noinline, gnu::cold]] inline bool AddSpecialTexts(const char* left,
+                                                         bool left_exact,
                                                          const char* right,
+                                                         bool right_exact,
                                                          char* out) {
   SpecialText a, b;
-  ExactText finite;
-  const bool a_special = ReadSpecialText(left, &a),
-             b_special = ReadSpecialText(right, &b);
-  if ((!a_special && !b_special) ||
-      (!a_special && !ReadExactText(left, &finite)) ||
-      (!b_special && !ReadExactText(right, &finite))) {
+  const bool a_special = !left_exact && ReadSpecialText(left, &a),
+             b_special = !right_exact && ReadSpecialText(right, &b);
+  if ((!a_special && !b_special) || (!a_special && !left_exact) ||
+      (!b_special && !right_exact)) {
     return false;
   }
   const bool a_nan = a_special && a.kind != 'I',

@@ -230,7 +230,9 @@ extern "C" {
 
 char* NUMVALE_CALL DecimalAdd(const char* left, char* right) {
   ExactText exact_left, exact_right;
-  if (ReadExactText(left, &exact_left) && ReadExactText(right, &exact_right)) {
+  const bool left_exact = ReadExactText(left, &exact_left),
+             right_exact = ReadExactText(right, &exact_right);
+  if (left_exact && right_exact) {
     ExactSum exact_sum;
     if (AddExactTexts(exact_left, exact_right, &exact_sum)) {
       char* out = right;
@@ -246,7 +248,9 @@ char* NUMVALE_CALL DecimalAdd(const char* left, char* right) {
       return right;
     }
   }
-  if (AddSpecialTexts(left, right, right)) return right;
+  if (AddSpecialTexts(left, left_exact, right, right_exact, right)) {
+    return right;
+  }
   decContext context = Decimal128Context();
   decNumber a, b, sum;
   ReadOperands(left, right, &context, &a, &b);
