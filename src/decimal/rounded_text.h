@@ -37,7 +37,7 @@ struct DroppedDigits {
   }
 
   // Out of line, so that the readers of short texts stay small.
-  [[gnu::noinline]] const char* ScanDigits(const char* c) {
+  [[gnu::noinline, gnu::cold]] const char* ScanDigits(const char* c) {
     if (count == 0) {
       round = *c++;
       count = 1;
