@@ -210,7 +210,9 @@ inline decimal128 RecordOf(Words128 r) {
 // and 3 .. 1 set, three digits of 8 or 9) is canonical with bits 9 and 8
 // clear, which it ignores.
 inline Words128 CanonicalDeclets(Words128 r) {
-  for (int k = 0; k < Layout128::kDeclets; ++k) {
+  // From the first declet that is not 000.
+  for (int k = Layout128::ContinuationZeros(r) / 10; k < Layout128::kDeclets;
+       ++k) {
     if ((Layout128::DecletAt(r, k) & 0x6E) == 0x6E) {
       const int bit = 10 * (Layout128::kDeclets - 1 - k) + 8;  // bits 8, 9
       if (bit >= 64) {
