@@ -65,7 +65,8 @@ inline bool ReadExactText(const char* text, ExactText* out) {
     out->digits[count++] = *c;
     any_digit = true;
   }
-  c = dropped.Scan(c);  // past the 34th
+  c = dropped.Scan(c, kMostDroppedWholeDigits);  // past the 34th
+  if (IsDigit(*c)) return false;
   int64_t fraction_digits = 0;
   if (*c == '.') {
     ++c;
@@ -81,7 +82,7 @@ inline bool ReadExactText(const char* text, ExactText* out) {
       any_digit = true;
     }
     const int64_t before = dropped.count;
-    c = dropped.Scan(c);
+    c = dropped.Scan(c, INT64_MAX);
     fraction_digits += dropped.count - before;
   }
   if (!any_digit) return false;

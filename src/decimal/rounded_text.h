@@ -24,6 +24,12 @@
 
 namespace numvale::decimal {
 
+// Digits before the full stop past the 34th beyond which the reader leaves
+// a text to decNumber (after the shortening of long_text.h): the value
+// overflows unless an exponent of thousands brings it back, and such a text
+// is better not read in full twice.
+constexpr int64_t kMostDroppedWholeDigits = 6145;
+
 // The digits past the 34 kept, as far as rounding needs them.
 struct DroppedDigits {
   int64_t count = 0;
@@ -31,13 +37,15 @@ struct DroppedDigits {
   bool sticky = false;        // any later one is not 0
   const char* end = nullptr;  // the text's end, once looked for
 
-  // Scans the digits from c on and returns the first character after them.
-  const char* Scan(const char* c) {
-    return *c < '0' || *c > '9' ? c : ScanDigits(c);
+  // Scans the digits from c on, until count reaches most, and returns the
+  // first character after them.
+  const char* Scan(const char* c, int64_t most) {
+    return *c < '0' || *c > '9' ? c : ScanDigits(c, most);
   }
 
   // Out of line, so that the readers of short texts stay small.
-  [[gnu::noinline, gnu::cold]] const char* ScanDigits(const char* c) {
+  [[gnu::noinline, gnu::cold]] const char* ScanDigits(const char* c,
+                                                      int64_t most) {
     if (count == 0) {
       round = *c++;
       count = 1;
@@ -46,12 +54,14 @@ struct DroppedDigits {
     // text, once its end is known.
     const char* const start = c;
     bool nonzero = false;
-    for (int i = 0; i < 16 && *c >= '0' && *c <= '9'; ++i, ++c) {
+    for (int i = 0; i < 16 && count + i < most && *c >= '0' && *c <= '9';
+         ++i, ++c) {
       nonzero = nonzero || *c != '0';
     }
     if (c - start == 16) {
       if (end == nullptr) end = c + std::strlen(c);
-      c = SkipDigitsNotingNonzero(c, end, &nonzero);
+      const int64_t room = most - count - 16;
+      c = SkipDigitsNotingNonzero(c, end - c > room ? c + room : end, &nonzero);
     }
     count += c - start;
     sticky = sticky || nonzero;

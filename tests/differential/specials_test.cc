@@ -458,10 +458,13 @@ class LongTexts {
   char Digit() { return static_cast<char>('0' + Below(10)); }
 
   // The significant digits: 35 to 200 (and a few of thousands, whose
-  // tails are scanned in long runs), the tail past the 34th shaped to make
-  // ties, carries, zero tails and late sticky digits.
+  // tails are scanned in long runs, some past the digits before a full stop
+  // that the reader takes), the tail past the 34th shaped to make ties,
+  // carries, zero tails and late sticky digits.
   std::string Significant() {
-    const int count = Below(20) == 0 ? Range(1000, 3000) : Range(35, 200);
+    const int count = Below(20) != 0  ? Range(35, 200)
+                      : Below(4) != 0 ? Range(1000, 3000)
+                                      : Range(6170, 6190);
     std::string d(1, static_cast<char>('1' + Below(9)));
     for (int i = 1; i < 34; ++i) d += Digit();
     std::string tail;
