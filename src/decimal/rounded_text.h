@@ -59,9 +59,18 @@ struct DroppedDigits {
       nonzero = nonzero || *c != '0';
     }
     if (c - start == 16) {
-      if (end == nullptr) end = c + std::strlen(c);
-      const int64_t room = most - count - 16;
-      c = SkipDigitsNotingNonzero(c, end - c > room ? c + room : end, &nonzero);
+      // No further than most allows: the text's end is looked for only so
+      // far (a slow search on some hosts), and kept once found.
+      const size_t room = static_cast<size_t>(most - count - 16);
+      const char* stop;
+      if (end != nullptr) {
+        stop = static_cast<size_t>(end - c) > room ? c + room : end;
+      } else {
+        const size_t length = strnlen(c, room);
+        stop = c + length;
+        if (length < room) end = stop;
+      }
+      c = SkipDigitsNotingNonzero(c, stop, &nonzero);
     }
     count += c - start;
     sticky = sticky || nonzero;
