@@ -83,6 +83,9 @@ struct Layout128 {
                                         : r.low >> shift;
     return static_cast<unsigned>(bits) & 0x3FF;
   }
+  static bool ContinuationIsZero(const Words& r) {
+    return ((r.high & kHighContinuation) | r.low) == 0;
+  }
   static int ContinuationZeros(const Words& r) {
     const uint64_t high = r.high & kHighContinuation;
     if (high != 0) return __builtin_clzll(high) - 18;
@@ -104,19 +107,22 @@ struct Layout64 {
   static unsigned DecletAt(const Words& r, int k) {
     return static_cast<unsigned>(r.word >> (10 * (kDeclets - 1 - k))) & 0x3FF;
   }
+  static bool ContinuationIsZero(const Words& r) {
+    return (r.word & kContinuation) == 0;
+  }
   static int ContinuationZeros(const Words& r) {
     const uint64_t continuation = r.word & kContinuation;
     return continuation != 0 ? __builtin_clzll(continuation) - 14 : 50;
   }
 };
 
-// A finite record whose coefficient is 0: leading digit 0 and every declet
-// 000, the only declet of value 0.
+// A finite record whose coefficient is 0: leading digit 0 (combination
+// field xx000, xx not 11) and every declet 000, the only declet of value 0.
 template <typename Layout>
 inline bool IsZeroRecord(const typename Layout::Words& r) {
   const uint64_t top = Layout::Top(r);
-  return !IsSpecial(top) && Lead(top) == 0 &&
-         Layout::ContinuationZeros(r) == 10 * Layout::kDeclets;
+  return (top & (uint64_t{7} << 58)) == 0 && (top >> 61 & 3) != 3 &&
+         Layout::ContinuationIsZero(r);
 }
 
 // The number of digits of a finite non-zero coefficient.

@@ -200,7 +200,7 @@ class Operands {
     return declets;
   }
 
-  static constexpr int kClasses = 14;
+  static constexpr int kClasses = 15;
   static const char* ClassName(int kind) {
     static const char* const kNames[kClasses] = {"quiet NaN",
                                                  "quiet NaN with payload",
@@ -215,6 +215,7 @@ class Operands {
                                                  "non-canonical declets",
                                                  "ordinary",
                                                  "cohort member",
+                                                 "8 or 9 and zeros",
                                                  "random bits"};
     return kNames[kind];
   }
@@ -278,6 +279,11 @@ class Operands {
                           std::string(static_cast<size_t>(zeros), '0'),
                       -zeros + Range(-1, 1));
       }
+      case 13:  // a large leading digit and nothing in the declets
+        return Finite(format_, negative,
+                      std::string(1, static_cast<char>('8' + Below(2))) +
+                          std::string(static_cast<size_t>(digits - 1), '0'),
+                      Range(lowest, highest));
       default:
         return {random_(), random_()};
     }
