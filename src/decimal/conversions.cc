@@ -7,6 +7,7 @@
 #include "decimal/exact_text.h"
 #include "decimal/long_text.h"
 #include "decimal/records.h"
+#include "decimal/special_text.h"
 
 using numvale::decimal::Combination;
 using numvale::decimal::Decimal128Byte;
@@ -19,6 +20,7 @@ using numvale::decimal::ReadExactText;
 using numvale::decimal::RecordWord;
 using numvale::decimal::ShortenLongText;
 using numvale::decimal::ShortText;
+using numvale::decimal::SpecialText;
 using numvale::decimal::StoreDecimal128;
 using numvale::decimal::U128;
 
@@ -329,19 +331,22 @@ uint32_t DigitsValue(const char* from, const char* to) {
 }
 
 // Stores the record decNumberFromString and decimal128FromNumber make of a
-// text, with status 0, when the text reads exactly (see exact_text.h) to a
-// zero or normal number whose exponent needs no clamping; false for every
-// other text, which decNumber reads: those may round, be subnormal, be
-// clamped (a status of their own) or be no number at all.
-bool StoreExactText(Decfloat34* result, const char* text) {
+// text, and sets their status, when the text reads exactly or rounded to 34
+// digits (see exact_text.h) to a number whose exponent needs no clamping;
+// false for every other text, which decNumber reads: those may be rounded
+// subnormal, be clamped (a status of their own) or be no number at all.
+bool StoreExactText(Decfloat34* result, const char* text, uint32_t* status) {
   constexpr int64_t kSmallestExponent = -6176, kLargestExponent = 6111;
   constexpr int64_t kSmallestNormal = -6143;  // the adjusted exponent
   ExactText exact;
   if (!ReadExactText(text, &exact) || exact.exponent < kSmallestExponent ||
-      exact.exponent > kLargestExponent ||
-      (exact.count != 0 && exact.adjusted < kSmallestNormal)) {
+      exact.exponent > kLargestExponent) {
     return false;
   }
+  // A subnormal value that reads exactly is flagged so, and only so.
+  *status = exact.count != 0 && exact.adjusted < kSmallestNormal
+                ? static_cast<uint32_t>(DEC_Subnormal)
+                : exact.status;
   const char* const first = exact.digits;
   if (exact.count <= 9) {  // three declets from a binary value
     StoreRecord(result, exact.negative, static_cast<int32_t>(exact.exponent), 0,
@@ -410,7 +415,13 @@ Decfloat34* NUMVALE_CALL Decfloat34FromUInt32(Decfloat34* result,
 
 uint32_t NUMVALE_CALL Decfloat34FromString(Decfloat34* result,
                                            const char* text) {
-  if (StoreExactText(result, text)) return 0;
+  uint32_t status;
+  if (StoreExactText(result, text, &status)) return status;
+  SpecialText special;
+  if (numvale::decimal::ReadSpecialText(text, &special)) {
+    StoreDecimal128(result, numvale::decimal::SpecialTextRecord(special));
+    return 0;
+  }
   decContext context = Decimal128Context();
   decNumber number;
   ShortText room;

@@ -3,19 +3,21 @@
 // A text of at most 34 significant digits whose value lies within the
 // decimal128 range, subnormal values included, is read by
 // decNumberFromString under the decimal128 context without rounding,
-// overflow or underflow: its number is the text's value. Two such values
-// are ordered by their signs, then the places of their first significant
-// digits, then the digits, which the text already holds; and when neither
-// exponent is clamped and both coefficients fit 18 digits at the smaller
-// exponent, their sum is exact, as decNumberAdd then gives it. Every other
-// text
-// (more digits, a far exponent, a special value, broken syntax) is left to
-// decNumber.
+// overflow or underflow: its number is the text's value. A longer one is
+// rounded to 34 digits as it is read (rounded_text.h), where decNumber
+// would round it so. Two such values are ordered by their signs, then the
+// places of their first significant digits, then the digits, which the text
+// already holds; and when neither exponent is clamped and both coefficients
+// fit 18 digits at the smaller exponent, their sum is exact, as decNumberAdd
+// then gives it. Every other text (a far exponent, a special value, broken
+// syntax) is left to decNumber.
 #ifndef NUMVALE_DECIMAL_EXACT_TEXT_H_
 #define NUMVALE_DECIMAL_EXACT_TEXT_H_
 
 #include <cstdint>
 #include <cstring>
+
+#include "decimal/rounded_text.h"
 
 namespace numvale::decimal {
 
@@ -25,6 +27,7 @@ struct ExactText {
   int64_t exponent;  // the exponent of the last digit
   int64_t adjusted;  // the exponent of the first significant digit
   char digits[34];
+  uint32_t status;  // decNumberFromString's: 0, or a rounding's
 };
 
 namespace exact_text_internal {
@@ -43,12 +46,12 @@ constexpr int64_t kLargestAdjusted = 6144;
 
 }  // namespace exact_text_internal
 
-// Reads text into *out when decNumber reads it exactly (see above) and it
-// has at most most_digits significant digits; false when the text is for
-// decNumber to read.
-inline bool ReadExactText(const char* text, ExactText* out,
-                          int32_t most_digits = 34) {
+// Reads text into *out when decNumber reads it exactly or rounds it to 34
+// digits (see above); false when the text is for decNumber to read.
+inline bool ReadExactText(const char* text, ExactText* out) {
   using namespace exact_text_internal;
+  constexpr int32_t kKept = 34;
+  DroppedDigits dropped;
   const char* c = text;
   out->negative = *c == '-';
   if (*c == '+' || *c == '-') ++c;
@@ -58,11 +61,12 @@ inline bool ReadExactText(const char* text, ExactText* out,
     ++c;
     any_digit = true;
   }
-  for (; IsDigit(*c); ++c) {
-    if (count == most_digits) return false;
+  for (; IsDigit(*c) && count < kKept; ++c) {
     out->digits[count++] = *c;
     any_digit = true;
   }
+  c = dropped.Scan(c, kMostDroppedWholeDigits);  // past the 34th
+  if (IsDigit(*c)) return false;
   int64_t fraction_digits = 0;
   if (*c == '.') {
     ++c;
@@ -72,12 +76,14 @@ inline bool ReadExactText(const char* text, ExactText* out,
         any_digit = true;
       }
     }
-    for (; IsDigit(*c); ++c) {
-      if (count == most_digits) return false;
+    for (; IsDigit(*c) && count < kKept; ++c) {
       out->digits[count++] = *c;
       ++fraction_digits;
       any_digit = true;
     }
+    const int64_t before = dropped.count;
+    c = dropped.Scan(c, INT64_MAX);
+    fraction_digits += dropped.count - before;
   }
   if (!any_digit) return false;
 
@@ -98,6 +104,14 @@ inline bool ReadExactText(const char* text, ExactText* out,
 
   out->count = count;
   exponent -= fraction_digits;
+  out->status = 0;
+  if (__builtin_expect(dropped.count != 0, 0)) {
+    // Subnormal before the rounding (999..9 may carry to the smallest
+    // normal): decNumber rounds it at its own precision.
+    exponent += dropped.count;
+    if (exponent < kSmallestExponent) return false;
+    out->status = RoundKeptDigits(out->digits, dropped, &exponent);
+  }
   out->exponent = exponent;
   if (count == 0) return true;  // a zero of any exponent
   out->adjusted = exponent + count - 1;

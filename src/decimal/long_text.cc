@@ -101,9 +101,10 @@ const char* SkipZeros(const char* c, const char* end) {
   return c;
 }
 
-// The first character at or after c that is not a digit, or end; sets
-// *nonzero when a digit before it is not 0. The one pass over the long part
-// of a long text: sixteen bytes a turn keep two tests in flight.
+}  // namespace
+
+// The one pass over the long part of a long text (see long_text.h):
+// sixteen bytes a turn keep two tests in flight.
 const char* SkipDigitsNotingNonzero(const char* c, const char* end,
                                     bool* nonzero) {
   std::uint64_t differences = 0;
@@ -123,6 +124,8 @@ const char* SkipDigitsNotingNonzero(const char* c, const char* end,
   *nonzero |= differences != 0;
   return c;
 }
+
+namespace {
 
 class Writer {
  public:

@@ -25,6 +25,11 @@ struct ShortText {
   char chars[48];
 };
 
+// The first character at or after c that is not a digit, or end; sets
+// *nonzero when a digit before it is not 0.
+const char* SkipDigitsNotingNonzero(const char* c, const char* end,
+                                    bool* nonzero);
+
 // Returns text itself when it is at most kDirectTextLength characters long,
 // else writes its short form into *room and returns room->chars.
 const char* ShortenLongText(const char* text, ShortText* room);

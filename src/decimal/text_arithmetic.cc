@@ -6,15 +6,19 @@
 // written, so one buffer may be both arguments. Texts that read exactly are
 // ordered, and added, without decNumber, with the same results: in 64 bits
 // when the sum is exact (exact_text.h), else on binary coefficients as
-// Decfloat34Add adds records (fast_paths.h).
+// Decfloat34Add adds records (fast_paths.h); so are infinities and NaNs
+// with such texts (special_text.h).
 #include "decimal/context.h"
 #include "decimal/exact_text.h"
 #include "decimal/fast_paths.h"
 #include "decimal/long_text.h"
+#include "decimal/special_text.h"
 
 using numvale::decimal::AddExactTexts;
 using numvale::decimal::AddFinite;
+using numvale::decimal::AddSpecialTexts;
 using numvale::decimal::CompareExactTexts;
+using numvale::decimal::CompareSpecialTexts;
 using numvale::decimal::Decimal128Context;
 using numvale::decimal::DigitCount;
 using numvale::decimal::DivSmall;
@@ -226,7 +230,9 @@ extern "C" {
 
 char* NUMVALE_CALL DecimalAdd(const char* left, char* right) {
   ExactText exact_left, exact_right;
-  if (ReadExactText(left, &exact_left) && ReadExactText(right, &exact_right)) {
+  const bool left_exact = ReadExactText(left, &exact_left),
+             right_exact = ReadExactText(right, &exact_right);
+  if (left_exact && right_exact) {
     ExactSum exact_sum;
     if (AddExactTexts(exact_left, exact_right, &exact_sum)) {
       char* out = right;
@@ -242,6 +248,9 @@ char* NUMVALE_CALL DecimalAdd(const char* left, char* right) {
       return right;
     }
   }
+  if (AddSpecialTexts(left, left_exact, right, right_exact, right)) {
+    return right;
+  }
   decContext context = Decimal128Context();
   decNumber a, b, sum;
   ReadOperands(left, right, &context, &a, &b);
@@ -255,6 +264,8 @@ int32_t NUMVALE_CALL DecimalCompare(const char* left, const char* right) {
   if (ReadExactText(left, &exact_left) && ReadExactText(right, &exact_right)) {
     return CompareExactTexts(exact_left, exact_right);
   }
+  int32_t decided;
+  if (CompareSpecialTexts(left, right, &decided)) return decided;
   decContext context = Decimal128Context();
   decNumber a, b, order;
   ReadOperands(left, right, &context, &a, &b);
