@@ -1,19 +1,15 @@
 // Operands that the library decides on the records' fields (NaNs, infinities,
-// zeros, orderings), against decNumber's own call sequence: the records
-// decoded by decimal128ToNumber (decimal64ToNumber), decNumberAdd,
-// decNumberDivide or decNumberCompare under the decimal128 (decimal64)
-// context, the result encoded by decimal128FromNumber. Every pair of operand
+// zeros, orderings), against decNumber's own call sequence for each export
+// (decnumber_oracle.h). Every pair of operand
 // classes is tried for each operation, the records built bit by bit here
 // (payloads and exponent continuations of NaNs, non-canonical declets)
 // rather than by the library's encoder.
 //
 // Texts of more than 34 significant digits are read by the library itself,
-// rounded as they are scanned; they are checked against decNumberFromString
-// (and decimal128FromNumber, decNumberAdd, decNumberCompare) on the whole
-// text.
+// rounded as they are scanned; they are checked against the same call
+// sequences on the whole text.
 //
-// NUMVALE_DIFF_CASES scales the cases (default 300000 per operation; it
-// takes a float, e.g. 1e8).
+// NUMVALE_ORACLE_CASES scales the cases (default 300000 per operation).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "decimal/decnumber.h"
+#include "decnumber_oracle.h"
 #include "support.h"
 
 #define DEC_DPD2BIN 1
@@ -33,11 +29,7 @@
 namespace numvale::test {
 namespace {
 
-long Cases() {
-  const char* cases = std::getenv("NUMVALE_DIFF_CASES");
-  return cases != nullptr ? static_cast<long>(std::strtod(cases, nullptr))
-                          : 300000;
-}
+long Cases() { return RandomCases(300000); }
 
 // ---- Records, bit by bit ------------------------------------------------
 
@@ -320,55 +312,12 @@ class Operands {
   std::mt19937_64 random_;
 };
 
-// ---- decNumber's call sequences -----------------------------------------
+using decnumber::Operation;
 
-decContext Context(int kind) {
-  decContext context;
-  decContextDefault(&context, kind);
-  return context;
-}
-
-using Operation = decNumber* (*)(decNumber*, const decNumber*, const decNumber*,
-                                 decContext*);
-
-::Decfloat34 Oracle(Operation operation, const ::Decfloat34& a,
+::Decfloat34 Oracle(Operation operation, ::Decfloat34 a,
                     const ::Decfloat34& b) {
-  decContext context = Context(DEC_INIT_DECIMAL128);
-  decimal128 x, y, encoded;
-  CopyAcrossByteOrder(&x, a);
-  CopyAcrossByteOrder(&y, b);
-  decNumber left, right, result;
-  decimal128ToNumber(&x, &left);
-  decimal128ToNumber(&y, &right);
-  operation(&result, &left, &right, &context);
-  decimal128FromNumber(&encoded, &result, &context);
-  ::Decfloat34 record;
-  CopyAcrossByteOrder(&record, encoded);
-  return record;
-}
-
-int32_t OracleCompare(const ::Decfloat34& a, const ::Decfloat34& b) {
-  decContext context = Context(DEC_INIT_DECIMAL128);
-  decimal128 x, y;
-  CopyAcrossByteOrder(&x, a);
-  CopyAcrossByteOrder(&y, b);
-  decNumber left, right, order;
-  decimal128ToNumber(&x, &left);
-  decimal128ToNumber(&y, &right);
-  decNumberCompare(&order, &left, &right, &context);
-  return decNumberToInt32(&order, &context);
-}
-
-int32_t OracleCompare64(const ::Decfloat16& a, const ::Decfloat16& b) {
-  decContext context = Context(DEC_INIT_DECIMAL64);
-  decimal64 x, y;
-  CopyAcrossByteOrder(&x, a);
-  CopyAcrossByteOrder(&y, b);
-  decNumber left, right, order;
-  decimal64ToNumber(&x, &left);
-  decimal64ToNumber(&y, &right);
-  decNumberCompare(&order, &left, &right, &context);
-  return decNumberToInt32(&order, &context);
+  decnumber::Apply(operation, &a, &b);
+  return a;
 }
 
 // Every pair of classes, `per_pair` operand pairs each, the right operand
@@ -429,7 +378,7 @@ TEST(Specials, Decfloat34CompareIsDecNumbers) {
   EveryPair(kWide, 3, [](Words x, Words y) {
     const ::Decfloat34 a = Record128(x), b = Record128(y);
     const int32_t order = Decfloat34Compare(&a, &b),
-                  expected = OracleCompare(a, b);
+                  expected = decnumber::Decfloat34Compare(&a, &b);
     if (order != expected) {
       ADD_FAILURE() << Image(a) << " with " << Image(b) << ": " << order
                     << ", decNumber " << expected;
@@ -442,7 +391,7 @@ TEST(Specials, Decimal64CompareIsDecNumbers) {
   EveryPair(kNarrow, 4, [](Words x, Words y) {
     const ::Decfloat16 a = Record64(x), b = Record64(y);
     const int32_t order = Decimal64Compare(&a, &b),
-                  expected = OracleCompare64(a, b);
+                  expected = decnumber::Decimal64Compare(&a, &b);
     if (order != expected) {
       ADD_FAILURE() << Image(a) << " with " << Image(b) << ": " << order
                     << ", decNumber " << expected;
@@ -581,18 +530,6 @@ class LongTexts {
   std::mt19937_64 random_;
 };
 
-decNumber Read(const std::string& text, decContext* context) {
-  decNumber number;
-  decNumberFromString(&number, text.c_str(), context);
-  return number;
-}
-
-std::string Engineering(const decNumber& number) {
-  char text[DECNUMDIGITS + 14];
-  decNumberToEngString(&number, text);
-  return text;
-}
-
 long TextCases() { return std::max(1L, Cases() / 10); }
 
 TEST(LongTexts, Decfloat34FromStringIsDecNumbers) {
@@ -600,18 +537,15 @@ TEST(LongTexts, Decfloat34FromStringIsDecNumbers) {
   int failures = 0;
   for (long n = 0; n < TextCases() && failures < 20; ++n) {
     const std::string text = texts.Text();
-    decContext context = Context(DEC_INIT_DECIMAL128);
-    const decNumber number = Read(text, &context);
-    decimal128 encoded;
-    decimal128FromNumber(&encoded, &number, &context);
     ::Decfloat34 expected, record;
-    CopyAcrossByteOrder(&expected, encoded);
+    const uint32_t expected_status =
+        decnumber::Decfloat34FromString(&expected, text.c_str());
     const uint32_t status = Decfloat34FromString(&record, text.c_str());
-    if (Image(record) != Image(expected) || status != context.status) {
+    if (Image(record) != Image(expected) || status != expected_status) {
       ++failures;
       ADD_FAILURE() << text << ": " << Image(record) << " status " << status
                     << ", decNumber " << Image(expected) << " status "
-                    << context.status;
+                    << expected_status;
     }
   }
 }
@@ -641,19 +575,12 @@ TEST(LongTexts, DecimalAddAndCompareAreDecNumbers) {
   for (long n = 0; n < TextCases() && failures < 20; ++n) {
     std::string left = texts.Text(), right = Partner(texts, left);
     if (texts.Below(2)) std::swap(left, right);
-    decContext context = Context(DEC_INIT_DECIMAL128);
-    const decNumber a = Read(left, &context), b = Read(right, &context);
-    decNumber sum, order;
-    decNumberAdd(&sum, &a, &b, &context);
-    decNumberCompare(&order, &a, &b, &context);
-    const std::string expected_sum = Engineering(sum);
-    const int32_t expected_order = decNumberToInt32(&order, &context);
-
-    std::vector<char> buffer(std::max<size_t>(right.size() + 1, 43));
-    std::copy(right.begin(), right.end(), buffer.begin());
-    buffer[right.size()] = '\0';
-    const int32_t returned_order = DecimalCompare(left.c_str(), buffer.data());
-    const std::string returned_sum = DecimalAdd(left.c_str(), buffer.data());
+    const std::string expected_sum =
+        SumInBuffer(decnumber::DecimalAdd, left, right);
+    const int32_t expected_order =
+        decnumber::DecimalCompare(left.c_str(), right.c_str());
+    const int32_t returned_order = DecimalCompare(left.c_str(), right.c_str());
+    const std::string returned_sum = SumInBuffer(DecimalAdd, left, right);
     if (returned_sum != expected_sum || returned_order != expected_order) {
       ++failures;
       ADD_FAILURE() << left << " and " << right << ": sum " << returned_sum
@@ -714,35 +641,26 @@ TEST(SpecialTexts, AreReadAddedAndOrderedAsDecNumberDoes) {
   for (long n = 0; n < TextCases() && failures < 20; ++n) {
     const std::string left = SpecialTextOf(random),
                       right = SpecialTextOf(random);
-    decContext context = Context(DEC_INIT_DECIMAL128);
-    const decNumber a = Read(left, &context);
-    decimal128 encoded;
-    decimal128FromNumber(&encoded, &a, &context);
     ::Decfloat34 expected_record, record;
-    CopyAcrossByteOrder(&expected_record, encoded);
+    const uint32_t expected_status =
+        decnumber::Decfloat34FromString(&expected_record, left.c_str());
     const uint32_t status = Decfloat34FromString(&record, left.c_str());
 
-    decContext arithmetic = Context(DEC_INIT_DECIMAL128);
-    const decNumber x = Read(left, &arithmetic), y = Read(right, &arithmetic);
-    decNumber sum, order;
-    decNumberAdd(&sum, &x, &y, &arithmetic);
-    decNumberCompare(&order, &x, &y, &arithmetic);
-    const std::string expected_sum = Engineering(sum);
-    const int32_t expected_order = decNumberToInt32(&order, &arithmetic);
-    std::vector<char> buffer(std::max<size_t>(right.size() + 1, 43));
-    std::copy(right.begin(), right.end(), buffer.begin());
-    buffer[right.size()] = '\0';
-    const int32_t returned_order = DecimalCompare(left.c_str(), buffer.data());
-    const std::string returned_sum = DecimalAdd(left.c_str(), buffer.data());
+    const std::string expected_sum =
+        SumInBuffer(decnumber::DecimalAdd, left, right);
+    const int32_t expected_order =
+        decnumber::DecimalCompare(left.c_str(), right.c_str());
+    const int32_t returned_order = DecimalCompare(left.c_str(), right.c_str());
+    const std::string returned_sum = SumInBuffer(DecimalAdd, left, right);
 
-    if (Image(record) != Image(expected_record) || status != context.status ||
+    if (Image(record) != Image(expected_record) || status != expected_status ||
         returned_sum != expected_sum || returned_order != expected_order) {
       ++failures;
       ADD_FAILURE() << "'" << left << "' and '" << right
                     << "': " << Image(record) << " status " << status
                     << ", sum " << returned_sum << ", order " << returned_order
                     << "; decNumber " << Image(expected_record) << " status "
-                    << context.status << ", " << expected_sum << ", "
+                    << expected_status << ", " << expected_sum << ", "
                     << expected_order;
     }
   }
