@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "wide/digits.h"
+
 namespace numvale::decimal {
 
 struct ExactText {
@@ -29,7 +31,7 @@ struct ExactText {
 
 namespace exact_text_internal {
 
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+using wide::IsDigit;
 
 // Leading zeros of a fraction, and exponent digits, past which a text is
 // left to decNumber: well beyond the range, and far from int64 limits.
@@ -43,12 +45,11 @@ constexpr int64_t kLargestAdjusted = 6144;
 
 }  // namespace exact_text_internal
 
-// Reads text into *out when decNumber reads it exactly (see above) and it
-// has at most most_digits significant digits; false when the text is for
-// decNumber to read.
-inline bool ReadExactText(const char* text, ExactText* out,
-                          int32_t most_digits = 34) {
+// Reads text into *out when decNumber reads it exactly (see above); false
+// when the text is for decNumber to read.
+inline bool ReadExactText(const char* text, ExactText* out) {
   using namespace exact_text_internal;
+  constexpr int32_t kMostDigits = sizeof out->digits;
   const char* c = text;
   out->negative = *c == '-';
   if (*c == '+' || *c == '-') ++c;
@@ -59,7 +60,7 @@ inline bool ReadExactText(const char* text, ExactText* out,
     any_digit = true;
   }
   for (; IsDigit(*c); ++c) {
-    if (count == most_digits) return false;
+    if (count == kMostDigits) return false;
     out->digits[count++] = *c;
     any_digit = true;
   }
@@ -73,7 +74,7 @@ inline bool ReadExactText(const char* text, ExactText* out,
       }
     }
     for (; IsDigit(*c); ++c) {
-      if (count == most_digits) return false;
+      if (count == kMostDigits) return false;
       out->digits[count++] = *c;
       ++fraction_digits;
       any_digit = true;

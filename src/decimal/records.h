@@ -24,9 +24,6 @@ inline void CopyRecord(void* to, const void* from, size_t size) {
   }
 }
 
-// Where byte i of a host's decimal128 record is in decNumber's.
-constexpr int Decimal128Byte(int i) { return kBigEndianHost ? 15 - i : i; }
-
 inline decimal128 LoadDecimal128(const Decfloat34* record) {
   decimal128 d;
   CopyRecord(&d, record, sizeof d);

@@ -146,7 +146,7 @@ class Source {
     const uint64_t bottom = Bits() % Pow10(low).lo;
     if (count <= 18) return U128{bottom, 0};
     const uint64_t top = Bits() % Pow10(count - 18).lo;
-    return decimal::Add(decimal::Mul64(top, Pow10(18).lo), U128{bottom, 0});
+    return decimal::Add(decimal::MulWide(top, Pow10(18).lo), U128{bottom, 0});
   }
 
   U128 Coefficient() {

@@ -45,7 +45,7 @@ TYPED_TEST(ValueTypeTest, LoadsAndStoresLittleEndianAtAnyAlignment) {
   EXPECT_EQ(out[0], 0);
 }
 
-TYPED_TEST(ValueTypeTest, MultipliesTo128Bits) {
+TEST(WideMultiply, Gives128Bits) {
   struct Case {
     uint64_t a, b;
     Halves product;
@@ -58,10 +58,9 @@ TYPED_TEST(ValueTypeTest, MultipliesTo128Bits) {
       {10000000000000000000u, 10, {5, 0x6bc75e2d63100000}},
   };
   for (const Case& c : kCases) {
-    uint64_t high = 0;
-    const uint64_t low = TypeParam::MulWide(c.a, c.b, &high);
-    EXPECT_EQ(high, c.product.high) << c.a << " * " << c.b;
-    EXPECT_EQ(low, c.product.low) << c.a << " * " << c.b;
+    const wide::U128 product = wide::MulWide(c.a, c.b);
+    EXPECT_EQ(product.hi, c.product.high) << c.a << " * " << c.b;
+    EXPECT_EQ(product.lo, c.product.low) << c.a << " * " << c.b;
   }
 }
 
