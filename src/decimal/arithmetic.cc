@@ -12,39 +12,33 @@
 
 using numvale::decimal::AddFinite;
 using numvale::decimal::CompareFinite;
+using numvale::decimal::ComparePlaced;
 using numvale::decimal::Decimal128Context;
 using numvale::decimal::Decimal64Context;
-using numvale::decimal::DecodeDecimal128;
-using numvale::decimal::DecodeDecimal64;
 using numvale::decimal::DivideFinite;
-using numvale::decimal::EncodeDecimal128;
 using numvale::decimal::Finite;
+using numvale::decimal::HostWord;
 using numvale::decimal::LoadDecimal128;
 using numvale::decimal::LoadDecimal64;
+using numvale::decimal::Place128;
+using numvale::decimal::Placed128;
 using numvale::decimal::StoreDecimal128;
+using numvale::decimal::StoreHostWord;
+namespace dpd = numvale::dpd;
 
 namespace {
 
 using Operation = decNumber* (*)(decNumber*, const decNumber*, const decNumber*,
                                  decContext*);
 
-// a := a op b, by the fast path when it applies, else by decNumber under a
-// fresh decimal128 context. The fast path is a template argument so that it
-// is compiled into each export.
-template <bool fast(const Finite&, const Finite&, Finite*)>
-void Apply(Operation operation, Decfloat34* a, const Decfloat34* b) {
+// decNumber's side of the exports, out of line: inlined, its numbers and
+// context would widen the frame of every call, and in a hardened build
+// bring the stack check into it.
+__attribute__((noinline)) void ApplyDecNumber(Operation operation,
+                                              Decfloat34* a,
+                                              const Decfloat34* b) {
   const decimal128 left_record = LoadDecimal128(a);
   const decimal128 right_record = LoadDecimal128(b);
-  Finite left_value, right_value, result_value;
-  // Expected to apply: without the hint GCC (-O3) compiles the encoding as
-  // code it expects to run seldom, with division instructions.
-  if (__builtin_expect(DecodeDecimal128(left_record, &left_value) &&
-                           DecodeDecimal128(right_record, &right_value) &&
-                           fast(left_value, right_value, &result_value),
-                       1)) {
-    StoreDecimal128(a, EncodeDecimal128(result_value));
-    return;
-  }
   decContext context = Decimal128Context();
   decNumber left, right, result;
   decimal128ToNumber(&left_record, &left);
@@ -53,6 +47,55 @@ void Apply(Operation operation, Decfloat34* a, const Decfloat34* b) {
   decimal128 encoded;
   decimal128FromNumber(&encoded, &result, &context);
   StoreDecimal128(a, encoded);
+}
+
+__attribute__((noinline)) int32_t CompareDecNumber(const Decfloat34* a,
+                                                   const Decfloat34* b) {
+  const decimal128 left_record = LoadDecimal128(a);
+  const decimal128 right_record = LoadDecimal128(b);
+  decContext context = Decimal128Context();
+  decNumber left, right, order;
+  decimal128ToNumber(&left_record, &left);
+  decimal128ToNumber(&right_record, &right);
+  decNumberCompare(&order, &left, &right, &context);
+  // A NaN operand makes the order a NaN, which converts to 0.
+  return decNumberToInt32(&order, &context);
+}
+
+__attribute__((noinline)) int32_t CompareDecNumber(const Decimal64* left,
+                                                   const Decimal64* right) {
+  const decimal64 left_record = LoadDecimal64(left);
+  const decimal64 right_record = LoadDecimal64(right);
+  decContext context = Decimal64Context();
+  decNumber a, b, order;
+  decimal64ToNumber(&left_record, &a);
+  decimal64ToNumber(&right_record, &b);
+  decNumberCompare(&order, &a, &b, &context);
+  return decNumberToInt32(&order, &context);
+}
+
+// a := a op b, by the fast path when it applies, else by decNumber under a
+// fresh decimal128 context. The fast path is a template argument so that it
+// is compiled into each export.
+template <bool fast(const Finite&, const Finite&, Finite*)>
+void Apply(Operation operation, Decfloat34* a, const Decfloat34* b) {
+  Finite left_value, right_value, result_value;
+  // Expected to apply: without the hint GCC (-O3) compiles the encoding as
+  // code it expects to run seldom, with division instructions.
+  if (__builtin_expect(
+          dpd::DecodeDecimal128(HostWord(a->bytes + 8), HostWord(a->bytes),
+                                &left_value) &&
+              dpd::DecodeDecimal128(HostWord(b->bytes + 8), HostWord(b->bytes),
+                                    &right_value) &&
+              fast(left_value, right_value, &result_value),
+          1)) {
+    uint64_t high, low;
+    dpd::EncodeDecimal128(result_value, &high, &low);
+    StoreHostWord(a->bytes, low);
+    StoreHostWord(a->bytes + 8, high);
+    return;
+  }
+  ApplyDecNumber(operation, a, b);
 }
 
 }  // namespace
@@ -71,37 +114,27 @@ int32_t NUMVALE_CALL Decfloat34Div(Decfloat34* a, const Decfloat34* b) {
 
 int32_t NUMVALE_CALL Decfloat34Compare(const Decfloat34* a,
                                        const Decfloat34* b) {
-  const decimal128 left_record = LoadDecimal128(a);
-  const decimal128 right_record = LoadDecimal128(b);
-  Finite left_value, right_value;
-  if (DecodeDecimal128(left_record, &left_value) &&
-      DecodeDecimal128(right_record, &right_value)) {
+  Placed128 left_place, right_place;
+  if (Place128(HostWord(a->bytes + 8), HostWord(a->bytes), &left_place) &&
+      Place128(HostWord(b->bytes + 8), HostWord(b->bytes), &right_place)) {
+    int32_t order;
+    if (ComparePlaced(left_place, right_place, &order)) return order;
+    Finite left_value, right_value;
+    dpd::DecodeDecimal128(left_place.high, left_place.low, &left_value);
+    dpd::DecodeDecimal128(right_place.high, right_place.low, &right_value);
     return CompareFinite(left_value, right_value);
   }
-  decContext context = Decimal128Context();
-  decNumber left, right, order;
-  decimal128ToNumber(&left_record, &left);
-  decimal128ToNumber(&right_record, &right);
-  decNumberCompare(&order, &left, &right, &context);
-  // A NaN operand makes the order a NaN, which converts to 0.
-  return decNumberToInt32(&order, &context);
+  return CompareDecNumber(a, b);
 }
 
 int32_t NUMVALE_CALL Decimal64Compare(const Decimal64* left,
                                       const Decimal64* right) {
-  const decimal64 left_record = LoadDecimal64(left);
-  const decimal64 right_record = LoadDecimal64(right);
   Finite left_value, right_value;
-  if (DecodeDecimal64(left_record, &left_value) &&
-      DecodeDecimal64(right_record, &right_value)) {
+  if (dpd::DecodeDecimal64(HostWord(left->bytes), &left_value) &&
+      dpd::DecodeDecimal64(HostWord(right->bytes), &right_value)) {
     return CompareFinite(left_value, right_value);
   }
-  decContext context = Decimal64Context();
-  decNumber a, b, order;
-  decimal64ToNumber(&left_record, &a);
-  decimal64ToNumber(&right_record, &b);
-  decNumberCompare(&order, &a, &b, &context);
-  return decNumberToInt32(&order, &context);
+  return CompareDecNumber(left, right);
 }
 
 }  // extern "C"

@@ -16,7 +16,6 @@ using numvale::decimal::ExactText;
 using numvale::decimal::LoadDecimal128;
 using numvale::decimal::LoadDecimal64;
 using numvale::decimal::ReadExactText;
-using numvale::decimal::RecordWord;
 using numvale::decimal::ShortenLongText;
 using numvale::decimal::ShortText;
 using numvale::decimal::StoreDecimal128;
@@ -232,10 +231,8 @@ void StoreRecord(Decfloat34* result, bool negative, int32_t exponent,
                  unsigned lead, uint64_t declets_high, uint64_t declets_low) {
   const uint64_t high =
       numvale::dpd::Decimal128High(negative, exponent, lead, declets_high);
-  const uint64_t low_bytes = numvale::LittleEndian64(declets_low),
-                 high_bytes = numvale::LittleEndian64(high);
-  std::memcpy(result->bytes, &low_bytes, 8);
-  std::memcpy(result->bytes + 8, &high_bytes, 8);
+  numvale::decimal::StoreHostWord(result->bytes, declets_low);
+  numvale::decimal::StoreHostWord(result->bytes + 8, high);
 }
 
 // The canonical declet of three digit characters.
@@ -289,23 +286,54 @@ bool StoreExactText(Decfloat34* result, const char* text) {
 // Stores the record decimal64ToNumber and decimal128FromNumber make of a
 // finite decimal64 record: its exponent, leading digit and five declets,
 // each made canonical; false for infinities and NaNs.
-bool StoreWidened(Decfloat34* result, const decimal64& narrow) {
-  const uint64_t word = RecordWord(narrow.bytes);
+bool StoreWidened(Decfloat34* result, const Decfloat16* narrow) {
+  const uint64_t word = numvale::decimal::HostWord(narrow->bytes);
   unsigned lead, exponent_top;
   if (!Combination(word, &lead, &exponent_top)) return false;
   const int32_t exponent =
       static_cast<int32_t>(exponent_top << 8 | ((word >> 50) & 0xFF)) - 398;
-  const auto canonical = [word](int shift) {
-    return static_cast<uint64_t>(kCodec.canonical[(word >> shift) & 0x3FF])
-           << shift;
-  };
+  // Canonical declets, the common case, are copied as they are.
+  uint64_t declets = word & ((uint64_t{1} << 50) - 1);
+  if (!numvale::dpd::FiveCanonical(word)) {
+    const auto canonical = [word](int shift) {
+      return static_cast<uint64_t>(kCodec.canonical[(word >> shift) & 0x3FF])
+             << shift;
+    };
+    declets = canonical(40) | canonical(30) | canonical(20) | canonical(10) |
+              canonical(0);
+  }
   // The narrow record's leading digit is the sixteenth from the end, the
   // only digit of declet 5 of the wide one.
   const uint64_t sixteenth = static_cast<uint64_t>(kCodec.declet[lead]) << 50;
-  StoreRecord(result, (word >> 63) != 0, exponent, 0, 0,
-              sixteenth | canonical(40) | canonical(30) | canonical(20) |
-                  canonical(10) | canonical(0));
+  StoreRecord(result, (word >> 63) != 0, exponent, 0, 0, sixteenth | declets);
   return true;
+}
+
+// decNumber's side of the exports, out of line: inlined, its number and
+// context would widen the frame of every call, and in a hardened build
+// bring the stack check into it.
+__attribute__((noinline)) uint32_t ReadByDecNumber(Decfloat34* result,
+                                                   const char* text) {
+  decContext context = Decimal128Context();
+  decNumber number;
+  ShortText room;
+  decNumberFromString(&number, ShortenLongText(text, &room), &context);
+  decimal128 encoded;
+  decimal128FromNumber(&encoded, &number, &context);
+  StoreDecimal128(result, encoded);
+  return context.status;
+}
+
+// Infinities and NaNs: decNumber keeps the payload its way.
+__attribute__((noinline)) void WidenByDecNumber(Decfloat34* result,
+                                                const Decfloat16* value) {
+  const decimal64 narrow = LoadDecimal64(value);
+  decNumber number;
+  decimal64ToNumber(&narrow, &number);
+  decContext context = Decimal128Context();
+  decimal128 wide;
+  decimal128FromNumber(&wide, &number, &context);
+  StoreDecimal128(result, wide);
 }
 
 }  // namespace
@@ -336,14 +364,7 @@ Decfloat34* NUMVALE_CALL Decfloat34FromUInt32(Decfloat34* result,
 uint32_t NUMVALE_CALL Decfloat34FromString(Decfloat34* result,
                                            const char* text) {
   if (StoreExactText(result, text)) return 0;
-  decContext context = Decimal128Context();
-  decNumber number;
-  ShortText room;
-  decNumberFromString(&number, ShortenLongText(text, &room), &context);
-  decimal128 encoded;
-  decimal128FromNumber(&encoded, &number, &context);
-  StoreDecimal128(result, encoded);
-  return context.status;
+  return ReadByDecNumber(result, text);
 }
 
 int32_t NUMVALE_CALL Decfloat34ToString(const Decfloat34* value, char* text) {
@@ -352,17 +373,10 @@ int32_t NUMVALE_CALL Decfloat34ToString(const Decfloat34* value, char* text) {
 
 int32_t NUMVALE_CALL Decfloat16ToDecfloat34(Decfloat34* result,
                                             const Decfloat16* value) {
-  const decimal64 narrow = LoadDecimal64(value);
   // A finite record's coefficient is below 10^16 however its declets are
   // formed, and its exponent within decimal128's: it widens exactly.
-  if (StoreWidened(result, narrow)) return 0;
-  // Infinities and NaNs: decNumber keeps the payload its way.
-  decNumber number;
-  decimal64ToNumber(&narrow, &number);
-  decContext context = Decimal128Context();
-  decimal128 wide;
-  decimal128FromNumber(&wide, &number, &context);
-  StoreDecimal128(result, wide);
+  if (StoreWidened(result, value)) return 0;
+  WidenByDecNumber(result, value);
   return 0;
 }
 

@@ -48,6 +48,100 @@ inline int32_t CompareFinite(const Finite& x, const Finite& y) {
   return x.negative ? -magnitude : magnitude;
 }
 
+// ---- Comparison from a record's fields ------------------------------------
+
+// What a finite decimal128's fields tell before its coefficient is decoded.
+struct Placed128 {
+  uint64_t high, low;  // the record's words
+  int32_t exponent;
+  int32_t adjusted;  // the exponent of the first significant digit
+  unsigned lead;
+  bool zero, negative;
+};
+
+// Declet k (0 the most significant) of a decimal128's coefficient
+// continuation, at its bit 100 - 10k (bit 109 the top).
+inline unsigned ContinuationDeclet(uint64_t high, uint64_t low, int k) {
+  const int shift = 100 - 10 * k;
+  // From bit 60 on, the continuation's bits 109 .. 60 in one word.
+  return static_cast<unsigned>(
+      (shift >= 60 ? (high << 4 | low >> 60) >> (shift - 60) : low >> shift) &
+      0x3FF);
+}
+
+// False for infinities and NaNs. The adjusted exponent comes from the
+// leading digit or the first nonzero declet alone: only declet 000 reads
+// as zero, so the declets before the first significant digit are the
+// whole ten-bit groups of zero bits at the continuation's top.
+inline bool Place128(uint64_t high, uint64_t low, Placed128* x) {
+  unsigned exponent_top;
+  if (!dpd::Combination(high, &x->lead, &exponent_top)) return false;
+  x->high = high;
+  x->low = low;
+  x->negative = (high >> 63) != 0;
+  x->exponent =
+      static_cast<int32_t>(exponent_top << 12 | ((high >> 46) & 0xFFF)) - 6176;
+  x->zero = false;
+  int32_t digits = kDigits;
+  if (x->lead == 0) {
+    const uint64_t top = high & 0x3FFFFFFFFFFFu;  // continuation 109 .. 64
+    if ((top | low) == 0) {
+      x->zero = true;
+      x->adjusted = x->exponent;
+      return true;
+    }
+    const int zero_bits =
+        top != 0 ? __builtin_clzll(top) - 18 : 46 + __builtin_clzll(low);
+    const int k = zero_bits / 10;
+    const unsigned first = kDeclets.value[ContinuationDeclet(high, low, k)];
+    digits = 3 * (10 - k) + (first >= 100 ? 3 : first >= 10 ? 2 : 1);
+  }
+  x->adjusted = x->exponent + digits - 1;
+  return true;
+}
+
+// decNumberCompare of two finite decimal128 records, from their fields:
+// the signs, then the adjusted exponents, then, at equal exponents, the
+// coefficients digit group by digit group from the top. False where the
+// adjusted exponents are equal and the exponents are not: the
+// coefficients are then compared decoded (CompareFinite).
+inline bool ComparePlaced(const Placed128& x, const Placed128& y,
+                          int32_t* order) {
+  if (x.zero || y.zero) {
+    *order = x.zero && y.zero ? 0
+             : x.zero         ? (y.negative ? 1 : -1)
+                              : (x.negative ? -1 : 1);
+    return true;
+  }
+  if (x.negative != y.negative) {
+    *order = x.negative ? -1 : 1;
+    return true;
+  }
+  const int32_t sign = x.negative ? -1 : 1;
+  if (x.adjusted != y.adjusted) {
+    *order = x.adjusted < y.adjusted ? -sign : sign;
+    return true;
+  }
+  if (x.exponent != y.exponent) return false;
+  // Equal digit counts: the leading digits, then each declet's value (a
+  // non-canonical declet reads as its canonical one, whose bits differ).
+  int magnitude = 0;
+  if (x.lead != y.lead) {
+    magnitude = x.lead < y.lead ? -1 : 1;
+  } else if (((x.high ^ y.high) & 0x3FFFFFFFFFFFu) != 0 || x.low != y.low) {
+    for (int k = 0; k < 11; ++k) {
+      const unsigned a = kDeclets.value[ContinuationDeclet(x.high, x.low, k)];
+      const unsigned b = kDeclets.value[ContinuationDeclet(y.high, y.low, k)];
+      if (a != b) {
+        magnitude = a < b ? -1 : 1;
+        break;
+      }
+    }
+  }
+  *order = sign * magnitude;
+  return true;
+}
+
 // ---- Rounding -------------------------------------------------------------
 
 // What a rounded coefficient dropped, against half a unit of its last place.

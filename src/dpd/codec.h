@@ -92,6 +92,26 @@ constexpr DecletTables MakeDecletTables() {
 
 inline constexpr DecletTables kDeclets = MakeDecletTables();
 
+// `pattern` in each of the `count` ten-bit lanes from bit 0.
+constexpr uint64_t DecletLanes(uint64_t pattern, int count) {
+  uint64_t lanes = 0;
+  for (int i = 0; i < count; ++i) lanes |= pattern << (10 * i);
+  return lanes;
+}
+
+// Whether the five declets in the low 50 bits of bits are all canonical,
+// tested on all at once. A declet is non-canonical when its bits 6, 5, 3,
+// 2 and 1 are set (three large digits) and bit 8 or 9 is too. In each
+// lane, the missing ones of those five bits are at most 0x6E, so adding
+// 0x7F carries into bit 7 exactly when one is missing, and within the lane.
+inline bool FiveCanonical(uint64_t bits) {
+  constexpr uint64_t kIndicators = DecletLanes(0x6E, 5);
+  constexpr uint64_t kLow7 = DecletLanes(0x7F, 5), kBit7 = DecletLanes(0x80, 5);
+  const uint64_t missing = ((~bits & kIndicators) + kLow7) & kBit7;
+  const uint64_t unused_set = ((bits >> 1) | (bits >> 2)) & kBit7;  // 8 or 9
+  return (unused_set & ~missing) == 0;
+}
+
 // The value of the declet at bit `shift` of bits.
 inline unsigned Declet(uint64_t bits, int shift) {
   return kDeclets.value[(bits >> shift) & 0x3FF];

@@ -19,21 +19,36 @@ constexpr bool IsDigit(char c) {
 
 // The value of eight digit characters at p, the first the most significant,
 // combining pairs, then fours, then the halves, each step on all lanes at
-// once.
+// once: in one 64-bit word on 64-bit targets, in two 32-bit ones elsewhere.
 inline uint32_t EightDigits(const char* p) {
-  uint64_t x;
-  memcpy(&x, p, 8);
-  x = LittleEndian64(x);  // p[0] is the least significant byte
-  x -= 0x3030303030303030u;
-  x = (x * 10 + (x >> 8)) & 0x00FF00FF00FF00FFu;
-  x = (x * 100 + (x >> 16)) & 0x0000FFFF0000FFFFu;
-  return static_cast<uint32_t>((x * 10000 + (x >> 32)) & 0xFFFFFFFFu);
+  if constexpr (UINTPTR_MAX > 0xFFFFFFFFu) {
+    uint64_t x;
+    memcpy(&x, p, 8);
+    x = LittleEndian64(x);  // p[0] is the least significant byte
+    x -= 0x3030303030303030u;
+    x = (x * 10 + (x >> 8)) & 0x00FF00FF00FF00FFu;
+    x = (x * 100 + (x >> 16)) & 0x0000FFFF0000FFFFu;
+    return static_cast<uint32_t>((x * 10000 + (x >> 32)) & 0xFFFFFFFFu);
+  } else {
+    const auto four = [](const char* q) {
+      uint32_t x;
+      memcpy(&x, q, 4);
+      x = LittleEndian32(x);
+      x -= 0x30303030u;
+      x = (x * 10 + (x >> 8)) & 0x00FF00FFu;
+      return (x * 100 + (x >> 16)) & 0x0000FFFFu;
+    };
+    return four(p) * 10000 + four(p + 4);
+  }
 }
 
-// The value of the n <= 19 digit characters at p.
+// The value of the n <= 19 digit characters at p: those before a multiple
+// of eight one by one in 32 bits, then eight at a time.
 inline uint64_t DigitsValue(const char* p, int n) {
-  uint64_t x = 0;
-  for (; n % 8 != 0; --n, ++p) x = x * 10 + static_cast<uint32_t>(*p - '0');
+  uint32_t head = 0;
+  for (; n % 8 != 0; --n, ++p)
+    head = head * 10 + static_cast<uint32_t>(*p - '0');
+  uint64_t x = head;
   for (; n > 0; n -= 8, p += 8) x = x * 100000000 + EightDigits(p);
   return x;
 }

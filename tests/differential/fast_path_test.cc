@@ -127,6 +127,25 @@ TEST(DecletTables, AreDecNumbersOwn) {
   }
 }
 
+// Each declet in each of the five places, beside canonical ones of every
+// kind (large digits in every position) in the others.
+TEST(DecletTables, FiveCanonicalFindsEveryNonCanonicalDeclet) {
+  // 0, 998, 898, 988 and 999, which has every bit set but 8 and 9.
+  const unsigned kNeighbours[] = {0, 0xFE, 0x7E, 0xEE, 0xFF};
+  for (unsigned place = 0; place < 5; ++place) {
+    for (unsigned declet = 0; declet < 1024; ++declet) {
+      for (const unsigned neighbour : kNeighbours) {
+        uint64_t bits = 0;
+        for (unsigned i = 0; i < 5; ++i)
+          bits |= uint64_t{i == place ? declet : neighbour} << (10 * i);
+        EXPECT_EQ(dpd::FiveCanonical(bits | uint64_t{0x3FFF} << 50),
+                  BIN2DPD[DPD2BIN[declet]] == declet)
+            << declet << " at " << place;
+      }
+    }
+  }
+}
+
 // Operands: random coefficients of every length, short ones, runs of
 // nines, powers of ten, values with trailing zeros, zeros; exponents near
 // 0, at both ends of the range and uniform; infinities and NaNs with
