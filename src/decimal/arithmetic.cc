@@ -8,6 +8,7 @@
 // on purpose: the host sees conditions only in the result.
 #include "decimal/context.h"
 #include "decimal/records.h"
+#include "decimal/digit_groups.h"
 #include "decimal/fast_paths.h"
 
 using numvale::decimal::AddFinite;
@@ -98,17 +99,70 @@ void Apply(Operation operation, Decfloat34* a, const Decfloat34* b) {
   ApplyDecNumber(operation, a, b);
 }
 
+// a := a + b in nine-digit groups (decimal/digit_groups.h), else by
+// decNumber. (Both are unused where a 64-bit division is one instruction.)
+[[maybe_unused]] void AddInGroups(Decfloat34* a, const Decfloat34* b) {
+  numvale::decimal::GroupedFinite left, right, sum;
+  if (__builtin_expect(
+          dpd::DecodeGroups128(HostWord(a->bytes + 8), HostWord(a->bytes),
+                               left.group, &left.exponent, &left.negative) &&
+              dpd::DecodeGroups128(HostWord(b->bytes + 8), HostWord(b->bytes),
+                                   right.group, &right.exponent,
+                                   &right.negative) &&
+              numvale::decimal::AddGrouped(left, right, &sum),
+          1)) {
+    uint64_t high, low;
+    dpd::EncodeGroups128(sum.group, sum.exponent, sum.negative, &high, &low);
+    StoreHostWord(a->bytes, low);
+    StoreHostWord(a->bytes + 8, high);
+    return;
+  }
+  ApplyDecNumber(decNumberAdd, a, b);
+}
+
+// a := a / b, the exact quotient shortened in nine-digit groups
+// (decimal/digit_groups.h), else by decNumber.
+[[maybe_unused]] void DivideInGroups(Decfloat34* a, const Decfloat34* b) {
+  Finite left, right;
+  numvale::decimal::GroupedFinite quotient;
+  if (__builtin_expect(
+          dpd::DecodeDecimal128(HostWord(a->bytes + 8), HostWord(a->bytes),
+                                &left) &&
+              dpd::DecodeDecimal128(HostWord(b->bytes + 8), HostWord(b->bytes),
+                                    &right) &&
+              numvale::decimal::DivideGrouped(left, right, &quotient),
+          1)) {
+    uint64_t high, low;
+    dpd::EncodeGroups128(quotient.group, quotient.exponent, quotient.negative,
+                         &high, &low);
+    StoreHostWord(a->bytes, low);
+    StoreHostWord(a->bytes + 8, high);
+    return;
+  }
+  ApplyDecNumber(decNumberDivide, a, b);
+}
+
 }  // namespace
 
 extern "C" {
 
 int32_t NUMVALE_CALL Decfloat34Add(Decfloat34* a, const Decfloat34* b) {
-  Apply<AddFinite>(decNumberAdd, a, b);
+  // Binary coefficients where a 64-bit division is one instruction, digit
+  // groups in 32-bit words elsewhere.
+  if constexpr (numvale::wide::kNativeDivide64) {
+    Apply<AddFinite>(decNumberAdd, a, b);
+  } else {
+    AddInGroups(a, b);
+  }
   return 0;
 }
 
 int32_t NUMVALE_CALL Decfloat34Div(Decfloat34* a, const Decfloat34* b) {
-  Apply<DivideFinite>(decNumberDivide, a, b);
+  if constexpr (numvale::wide::kNativeDivide64) {
+    Apply<DivideFinite>(decNumberDivide, a, b);
+  } else {
+    DivideInGroups(a, b);
+  }
   return 0;
 }
 

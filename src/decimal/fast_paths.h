@@ -357,17 +357,18 @@ __attribute__((noinline)) U128 ScaledQuotient(U128 x, int scale, U128 y,
   return FromWords(quotient);
 }
 
-// decNumberDivide of two finite non-zero values whose quotient is normal
-// and needs no clamp: 34 digits rounded half-even, or the exact quotient
-// with trailing zeros removed up toward the ideal exponent x - y.
-inline bool DivideFinite(const Finite& x, const Finite& y, Finite* quotient) {
+// The 34-digit quotient of two finite nonzero values before it is
+// rounded or shortened, its exponent and what it left: false where
+// decNumberDivide's result could be subnormal (or an operand is zero).
+inline bool QuotientDigits(const Finite& x, const Finite& y, U128* coefficient,
+                           int32_t* exponent, Remainder* kind) {
   if (IsZero(x.coefficient) || IsZero(y.coefficient)) return false;
   const int x_digits = DigitCount(x.coefficient),
             y_digits = DigitCount(y.coefficient);
   // With scale = 34 + y's digits - x's, x * 10^scale / y has 35 digits when
   // x, aligned to y's digit count, is not below y, and 34 otherwise; one
   // place less in the first case makes it 34 digits in both. The dividend
-  // is below 10^(34 + y's digits).
+  // is below 10^(34 + y's digits), and scale >= 0.
   int scale = kDigits + y_digits - x_digits;
   const bool longer =
       y_digits >= x_digits
@@ -375,22 +376,31 @@ inline bool DivideFinite(const Finite& x, const Finite& y, Finite* quotient) {
           : !(x.coefficient <
               MulLow(y.coefficient, Pow10(x_digits - y_digits)));
   if (longer) --scale;
-  int32_t exponent = x.exponent - y.exponent - scale;
+  *exponent = x.exponent - y.exponent - scale;
   // decNumber decides subnormality on the 34-digit quotient before it
   // rounds it, against 10^-6143; that quotient is below 10^-6143 exactly
   // when its adjusted exponent, exponent + 33, is below -6143. So this test
   // is decNumber's, for a quotient that rounding would carry up to
   // 10^-6143 too.
-  if (exponent + (kDigits - 1) < kMinAdjustedExponent) return false;
+  if (*exponent + (kDigits - 1) < kMinAdjustedExponent) return false;
+  *coefficient = ScaledQuotient(x.coefficient, scale, y.coefficient, kind);
+  return true;
+}
+
+// decNumberDivide of two finite non-zero values whose quotient is normal
+// and needs no clamp: 34 digits rounded half-even, or the exact quotient
+// with trailing zeros removed up toward the ideal exponent x - y.
+inline bool DivideFinite(const Finite& x, const Finite& y, Finite* quotient) {
+  U128 coefficient;
+  int32_t exponent;
   Remainder remainder_kind;
-  U128 coefficient =
-      ScaledQuotient(x.coefficient, scale, y.coefficient, &remainder_kind);
+  if (!QuotientDigits(x, y, &coefficient, &exponent, &remainder_kind)) {
+    return false;
+  }
   if (remainder_kind == Remainder::kZero) {
-    // scale >= 0 (34 + y's digits - x's is at least 1), so exponent <=
-    // ideal: the exact quotient
-    // already has the context's 34 digits, and decNumber can only take
-    // trailing zeros off it, moving the exponent up toward the ideal one,
-    // never add any.
+    // scale >= 0, so exponent <= ideal: the exact quotient already has the
+    // context's 34 digits, and decNumber can only take trailing zeros off
+    // it, moving the exponent up toward the ideal one, never add any.
     const int32_t ideal = x.exponent - y.exponent;
     uint32_t dropped;
     while (exponent + 9 <= ideal) {

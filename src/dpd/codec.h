@@ -177,7 +177,44 @@ constexpr uint64_t Decimal128High(bool negative, int32_t exponent,
          static_cast<uint64_t>(biased & 0xFFF) << 46 | declets;
 }
 
-// ---- Finite values --------------------------------------------------------
+// ---- decimal128 coefficients as nine-digit groups -------------------------
+
+// Four groups, least significant first: three declets each, and the leading
+// digit with two declets in the last.
+inline constexpr int kGroups = 4;
+
+// Sign, combination, 12 exponent bits, 11 declets. False for infinities
+// and NaNs.
+inline bool DecodeGroups128(uint64_t high, uint64_t low, uint32_t* group,
+                            int32_t* exponent, bool* negative) {
+  unsigned lead, exponent_top;
+  if (!Combination(high, &lead, &exponent_top)) return false;
+  *negative = (high >> 63) != 0;
+  *exponent =
+      static_cast<int32_t>(exponent_top << 12 | ((high >> 46) & 0xFFF)) - 6176;
+  group[0] = NineDigits(low, 0);
+  group[1] = NineDigits(low, 30);
+  group[2] = NineDigits(high << 4 | low >> 60, 0);  // declets 6 .. 8
+  group[3] = lead * 1000000u + Declet(high, 36) * 1000u + Declet(high, 26);
+  return true;
+}
+
+// The canonical words of groups below 10^34 and an exponent -6176 .. 6111,
+// as decimal128FromNumber makes them.
+inline void EncodeGroups128(const uint32_t* group, int32_t exponent,
+                            bool negative, uint64_t* high, uint64_t* low) {
+  uint32_t declets_9_10, declet_9;
+  const uint32_t lead = Split<1000000>(group[3], &declets_9_10);
+  const uint32_t declet_10 = Split<1000>(declets_9_10, &declet_9);
+  const uint64_t middle = EncodeNine(group[2]);  // declets 6 .. 8
+  *low = EncodeNine(group[1]) << 30 | EncodeNine(group[0]) | middle << 60;
+  *high = Decimal128High(
+      negative, exponent, lead,
+      static_cast<uint64_t>(kDeclets.declet[declet_10]) << 36 |
+          static_cast<uint64_t>(kDeclets.declet[declet_9]) << 26 | middle >> 4);
+}
+
+// ---- Finite values with binary coefficients ------------------------------
 
 struct Finite {
   U128 coefficient;
@@ -185,21 +222,12 @@ struct Finite {
   bool negative;
 };
 
-// decimal128: sign, combination, 12 exponent bits, 11 declets. False for
-// infinities and NaNs.
 inline bool DecodeDecimal128(uint64_t high, uint64_t low, Finite* value) {
-  unsigned lead, exponent_top;
-  if (!Combination(high, &lead, &exponent_top)) return false;
-  value->negative = (high >> 63) != 0;
-  value->exponent =
-      static_cast<int32_t>(exponent_top << 12 | ((high >> 46) & 0xFFF)) - 6176;
-  const uint64_t middle = high << 4 | low >> 60;  // declets 6 .. 8 at bit 0
-  const uint64_t upper =
-      lead * 1000000u + Declet(high, 36) * 1000u + Declet(high, 26);
-  const uint64_t top = upper * 1000000000u + NineDigits(middle, 0);
-  const uint64_t bottom =
-      static_cast<uint64_t>(NineDigits(low, 30)) * 1000000000u +
-      NineDigits(low, 0);
+  uint32_t group[kGroups];
+  if (!DecodeGroups128(high, low, group, &value->exponent, &value->negative))
+    return false;
+  const uint64_t top = uint64_t{group[3]} * 1000000000u + group[2];
+  const uint64_t bottom = uint64_t{group[1]} * 1000000000u + group[0];
   // Short coefficients skip the multiplication, which 32-bit targets build
   // from four.
   value->coefficient = top == 0
@@ -217,23 +245,15 @@ inline void EncodeDecimal128(const Finite& value, uint64_t* high,
   // division only: the speed of a call must not depend on the host's
   // floating-point state.
   const U128 c = value.coefficient;
-  uint32_t g0 = static_cast<uint32_t>(c.lo), g1 = 0, g2 = 0, g3 = 0;
+  uint32_t group[kGroups] = {static_cast<uint32_t>(c.lo), 0, 0, 0};
   // Below 10^9 (short values) no division is needed at all.
   if (c.hi != 0 || c.lo >= 1000000000u) {
-    U128 rest = wide::DivSmall(c, 1000000000u, &g0);
-    rest = wide::DivSmall(rest, 1000000000u, &g1);
-    rest = wide::DivSmall(rest, 1000000000u, &g2);
-    g3 = static_cast<uint32_t>(rest.lo);  // seven digits: c < 10^34
+    U128 rest = wide::DivSmall(c, 1000000000u, &group[0]);
+    rest = wide::DivSmall(rest, 1000000000u, &group[1]);
+    rest = wide::DivSmall(rest, 1000000000u, &group[2]);
+    group[3] = static_cast<uint32_t>(rest.lo);  // seven digits: c < 10^34
   }
-  uint32_t declets_9_10, declet_9;
-  const uint32_t lead = Split<1000000>(g3, &declets_9_10);
-  const uint32_t declet_10 = Split<1000>(declets_9_10, &declet_9);
-  const uint64_t middle = EncodeNine(g2);  // declets 6 .. 8
-  *low = EncodeNine(g1) << 30 | EncodeNine(g0) | middle << 60;
-  *high = Decimal128High(
-      value.negative, value.exponent, lead,
-      static_cast<uint64_t>(kDeclets.declet[declet_10]) << 36 |
-          static_cast<uint64_t>(kDeclets.declet[declet_9]) << 26 | middle >> 4);
+  EncodeGroups128(group, value.exponent, value.negative, high, low);
 }
 
 // decimal64: sign, combination, 8 exponent bits, 5 declets.

@@ -232,12 +232,11 @@ inline int UsedWords(const W* words, int count) {
 // 64 by 32 bits, which compilers for 64-bit targets turn into
 // multiplications for a constant divisor.
 inline U128 DivSmall(U128 a, uint32_t divisor, uint32_t* remainder) {
-  uint32_t words[4], quotient[4] = {};
+  uint32_t words[4], quotient[4];
   ToWords(a, words);
-  // Where each step is a division instruction, the zero words at the top
-  // are skipped.
-  const int used = kNativeDivide64 ? 4 : UsedWords(words, 4);
-  *remainder = ShortDivide<uint32_t>(words, used, divisor, quotient);
+  // All four steps, zero words too: unrolled, they cost less than a loop
+  // that skips the zero ones, even where each is a division instruction.
+  *remainder = ShortDivide<uint32_t>(words, 4, divisor, quotient);
   return FromWords(quotient);
 }
 

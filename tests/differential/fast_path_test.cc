@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "decimal/digit_groups.h"
 #include "decimal/fast_paths.h"
 #include "support.h"
 
@@ -97,6 +98,59 @@ int32_t OracleCompare64(const ::Decfloat16& a, const ::Decfloat16& b) {
   ::Decfloat34 sum = a;
   Decfloat34Add(&sum, &b);
   return sum;
+}
+
+// The addition in nine-digit groups, which 32-bit targets' Decfloat34Add
+// takes, on finite operands; decNumber's otherwise.
+::Decfloat34 AddInGroups(const ::Decfloat34& a, const ::Decfloat34& b) {
+  const auto word = [](const ::Decfloat34& record, int at) {
+    uint64_t value = 0;
+    for (int i = 7; i >= 0; --i) value = value << 8 | record.bytes[at + i];
+    return value;
+  };
+  decimal::GroupedFinite x, y, sum;
+  if (!dpd::DecodeGroups128(word(a, 8), word(a, 0), x.group, &x.exponent,
+                            &x.negative) ||
+      !dpd::DecodeGroups128(word(b, 8), word(b, 0), y.group, &y.exponent,
+                            &y.negative) ||
+      !decimal::AddGrouped(x, y, &sum)) {
+    return Oracle(decNumberAdd, a, b);
+  }
+  uint64_t high, low;
+  dpd::EncodeGroups128(sum.group, sum.exponent, sum.negative, &high, &low);
+  ::Decfloat34 record;
+  for (int i = 0; i < 8; ++i) {
+    record.bytes[i] = static_cast<uint8_t>(low >> (8 * i));
+    record.bytes[8 + i] = static_cast<uint8_t>(high >> (8 * i));
+  }
+  return record;
+}
+
+// The division that shortens exact quotients in nine-digit groups, which
+// 32-bit targets' Decfloat34Div takes, on finite operands; decNumber's
+// otherwise.
+::Decfloat34 DivideInGroups(const ::Decfloat34& a, const ::Decfloat34& b) {
+  const auto word = [](const ::Decfloat34& record, int at) {
+    uint64_t value = 0;
+    for (int i = 7; i >= 0; --i) value = value << 8 | record.bytes[at + i];
+    return value;
+  };
+  Finite x, y;
+  decimal::GroupedFinite quotient;
+  if (!dpd::DecodeDecimal128(word(a, 8), word(a, 0), &x) ||
+      !dpd::DecodeDecimal128(word(b, 8), word(b, 0), &y) ||
+      !decimal::DivideGrouped(x, y, &quotient)) {
+    return Oracle(decNumberDivide, a, b);
+  }
+  uint64_t high, low;
+  dpd::EncodeGroups128(quotient.group, quotient.exponent, quotient.negative,
+                       &high, &low);
+  ::Decfloat34 record;
+  for (int i = 0; i < 8; ++i) {
+    record.bytes[i] = static_cast<uint8_t>(low >> (8 * i));
+    record.bytes[8 + i] = static_cast<uint8_t>(high >> (8 * i));
+  }
+  return record;
 }
 
 ::Decfloat34 Divide(const ::Decfloat34& a, const ::Decfloat34& b) {
@@ -377,8 +431,16 @@ TEST(FastPaths, AdditionGivesDecNumbersRecords) {
   ExpectSameRecords(20, Add, decNumberAdd, " + ");
 }
 
+TEST(FastPaths, AdditionInDigitGroupsGivesDecNumbersRecords) {
+  ExpectSameRecords(24, AddInGroups, decNumberAdd, " + ");
+}
+
 TEST(FastPaths, DivisionGivesDecNumbersRecords) {
   ExpectSameRecords(21, Divide, decNumberDivide, " / ");
+}
+
+TEST(FastPaths, DivisionInDigitGroupsGivesDecNumbersRecords) {
+  ExpectSameRecords(25, DivideInGroups, decNumberDivide, " / ");
 }
 
 TEST(FastPaths, ComparisonGivesDecNumbersOrder) {
