@@ -240,20 +240,56 @@ inline U128 DivSmall(U128 a, uint32_t divisor, uint32_t* remainder) {
   return FromWords(quotient);
 }
 
-// x / divisor and the remainder, for divisors below 2^32: in two 64-by-32-bit
-// steps on 32-bit targets.
-inline uint64_t DivSmall(uint64_t x, uint32_t divisor, uint32_t* remainder) {
-  if constexpr (kNativeDivide64) {
-    const uint64_t quotient = x / divisor;
-    *remainder = static_cast<uint32_t>(x - quotient * divisor);
-    return quotient;
-  } else {
-    const uint32_t words[2] = {static_cast<uint32_t>(x),
-                               static_cast<uint32_t>(x >> 32)};
+// n / d and the remainder, d != 0, in 32-bit steps: a divisor of one word
+// takes two division instructions; a longer one, whose quotient fits one
+// word, takes one: the quotient of n / 2 by the divisor's top word,
+// normalized, undone by the normalization, is the quotient or one more
+// than it after one decrement (Hacker's Delight, 9-5).
+inline uint64_t Divide64InWords(uint64_t n, uint64_t d, uint64_t* remainder) {
+  const uint32_t d_high = static_cast<uint32_t>(d >> 32);
+  if (d_high == 0) {
+    const uint32_t words[2] = {static_cast<uint32_t>(n),
+                               static_cast<uint32_t>(n >> 32)};
     uint32_t quotient[2];
-    *remainder = ShortDivide<uint32_t>(words, 2, divisor, quotient);
+    *remainder =
+        ShortDivide<uint32_t>(words, 2, static_cast<uint32_t>(d), quotient);
     return static_cast<uint64_t>(quotient[1]) << 32 | quotient[0];
   }
+  const int s = __builtin_clz(d_high);  // 0 .. 31
+  const uint32_t top = static_cast<uint32_t>((d << s) >> 32);
+  const uint64_t half = n >> 1;  // its top word is below top's 2^31
+  uint32_t unused;
+  uint32_t quotient =
+      DivideTwoByOne(static_cast<uint32_t>(half >> 32),
+                     static_cast<uint32_t>(half), top, &unused) >>
+      (31 - s);
+  if (quotient != 0) --quotient;
+  uint64_t rest = n - uint64_t{quotient} * d;
+  if (rest >= d) {
+    ++quotient;
+    rest -= d;
+  }
+  *remainder = rest;
+  return quotient;
+}
+
+// n / d and the remainder, d != 0: one instruction on 64-bit targets.
+inline uint64_t Divide64(uint64_t n, uint64_t d, uint64_t* remainder) {
+  if constexpr (kNativeDivide64) {
+    const uint64_t quotient = n / d;
+    *remainder = n - quotient * d;
+    return quotient;
+  } else {
+    return Divide64InWords(n, d, remainder);
+  }
+}
+
+// x / divisor and the remainder, for divisors below 2^32.
+inline uint64_t DivSmall(uint64_t x, uint32_t divisor, uint32_t* remainder) {
+  uint64_t rest;
+  const uint64_t quotient = Divide64(x, divisor, &rest);
+  *remainder = static_cast<uint32_t>(rest);
+  return quotient;
 }
 
 // dividend / divisor and dividend % divisor, divisor != 0.
@@ -264,13 +300,11 @@ inline void DivMod(U128 dividend, U128 divisor, U128* quotient,
     *remainder = dividend;
     return;
   }
-  if constexpr (kNativeDivide64) {
-    if ((dividend.hi | divisor.hi) == 0) {
-      // One hardware division.
-      *quotient = U128{dividend.lo / divisor.lo, 0};
-      *remainder = U128{dividend.lo % divisor.lo, 0};
-      return;
-    }
+  if ((dividend.hi | divisor.hi) == 0) {
+    uint64_t rest;
+    *quotient = U128{Divide64(dividend.lo, divisor.lo, &rest), 0};
+    *remainder = U128{rest, 0};
+    return;
   }
   constexpr int kWords = kMaxDivisorWords<Word>;
   Word u[kWords], v[kWords], q[kWords] = {}, r[kWords] = {};
