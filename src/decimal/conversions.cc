@@ -261,8 +261,7 @@ bool StoreExactText(Decfloat34* result, const char* text) {
   if (exact.count <= 9) {  // three declets from a binary value
     StoreRecord(result, exact.negative, static_cast<int32_t>(exact.exponent), 0,
                 0,
-                EncodeNine(static_cast<uint32_t>(
-                    numvale::wide::DigitsValue(first, exact.count))));
+                EncodeNine(numvale::wide::NineDigitsValue(first, exact.count)));
     return true;
   }
   // Longer: all 34 digits, zeros before the significant ones, three at a
@@ -345,19 +344,24 @@ Decfloat34* NUMVALE_CALL Decfloat34Zero(Decfloat34* result) {
   // else. Stored as whole words, so that a host reading the record back
   // by words has each from one store (two 16-bit stores into the top word
   // cannot be forwarded to a 32-bit load).
-  const uint64_t words[2] = {0, numvale::LittleEndian64(0x2208000000000000u)};
-  std::memcpy(result->bytes, words, sizeof words);
+  numvale::decimal::StoreHostWord(result->bytes, 0);
+  numvale::decimal::StoreHostWord(result->bytes + 8, 0x2208000000000000u);
   return result;
 }
 
 Decfloat34* NUMVALE_CALL Decfloat34FromUInt32(Decfloat34* result,
                                               uint32_t value) {
   // Ten digits at most: the first (0 .. 4, its own declet) and nine more,
-  // split in 32 bits.
-  uint32_t nine;
-  const uint32_t first = numvale::dpd::Split<1000000000>(value, &nine);
-  StoreRecord(result, false, 0, 0, 0,
-              static_cast<uint64_t>(first) << 30 | EncodeNine(nine));
+  // split in 32 bits; below 10^9 the nine alone.
+  uint64_t declets;
+  if (value < 1000000000) {
+    declets = EncodeNine(value);
+  } else {
+    uint32_t nine;
+    const uint32_t first = numvale::dpd::Split<1000000000>(value, &nine);
+    declets = static_cast<uint64_t>(first) << 30 | EncodeNine(nine);
+  }
+  StoreRecord(result, false, 0, 0, 0, declets);
   return result;
 }
 

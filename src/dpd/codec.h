@@ -132,10 +132,12 @@ inline uint32_t Split(uint32_t x, uint32_t* remainder) {
   return quotient;
 }
 
-// The three canonical declets of a number below 10^9, in 30 bits.
+// The three canonical declets of a number below 10^9, in 30 bits. Each
+// declet's digits are divided off the number itself, not off the quotient
+// of another, so that the three multiplications run side by side.
 inline uint64_t EncodeNine(uint32_t digits) {
-  uint32_t low, middle;
-  const uint32_t high = Split<1000>(Split<1000>(digits, &low), &middle);
+  const uint32_t high = digits / 1000000, middle = digits / 1000 % 1000,
+                 low = digits % 1000;
   return static_cast<uint64_t>(kDeclets.declet[high]) << 20 |
          static_cast<uint64_t>(kDeclets.declet[middle]) << 10 |
          kDeclets.declet[low];

@@ -42,14 +42,21 @@ inline uint32_t EightDigits(const char* p) {
   }
 }
 
+// The value of the n <= 9 digit characters at p, in 32 bits.
+inline uint32_t NineDigitsValue(const char* p, int n) {
+  uint32_t x = 0;
+  for (; n % 8 != 0; --n, ++p) x = x * 10 + static_cast<uint32_t>(*p - '0');
+  return n == 0 ? x : x * 100000000 + EightDigits(p);
+}
+
 // The value of the n <= 19 digit characters at p: those before a multiple
-// of eight one by one in 32 bits, then eight at a time.
+// of eight one by one, then eight at a time.
 inline uint64_t DigitsValue(const char* p, int n) {
-  uint32_t head = 0;
-  for (; n % 8 != 0; --n, ++p)
-    head = head * 10 + static_cast<uint32_t>(*p - '0');
-  uint64_t x = head;
-  for (; n > 0; n -= 8, p += 8) x = x * 100000000 + EightDigits(p);
+  const int head = n % 8;
+  uint64_t x = NineDigitsValue(p, head);
+  for (p += head, n -= head; n > 0; n -= 8, p += 8) {
+    x = x * 100000000 + EightDigits(p);
+  }
   return x;
 }
 
