@@ -222,15 +222,12 @@ inline bool AddGrouped(const GroupedFinite& x, const GroupedFinite& y,
     const uint32_t dropped =
         ShiftDownDigits(total, kSumGroups, drop, kept, &below);
     const uint32_t half = 5 * kTenTo[drop - 1];
-    kind = dropped > half ? Remainder::kAboveHalf
-           : dropped == half
-               ? (sticky ? Remainder::kAboveHalf : Remainder::kHalf)
-           : dropped != 0 || sticky ? Remainder::kBelowHalf
-                                    : Remainder::kZero;
+    kind =
+        static_cast<Remainder>((dropped != 0 || sticky) + (dropped >= half) +
+                               (dropped > half || (dropped == half && sticky)));
     exponent += drop;
   }
-  if (kind == Remainder::kAboveHalf ||
-      (kind == Remainder::kHalf && (kept[0] & 1) != 0)) {
+  if (RoundsUp(kind, kept[0])) {
     // Up one unit; 10^34 becomes 10^33 one place up.
     for (int i = 0; i < kSumGroups; ++i) {
       if (++kept[i] != kGroupBase) break;

@@ -144,7 +144,8 @@ inline bool ComparePlaced(const Placed128& x, const Placed128& y,
 
 // ---- Rounding -------------------------------------------------------------
 
-// What a rounded coefficient dropped, against half a unit of its last place.
+// What a rounded coefficient dropped, against half a unit of its last
+// place; in this order (see RoundsUp and AddFinite).
 enum class Remainder { kZero, kBelowHalf, kHalf, kAboveHalf };
 
 // The kind of remainder rest of a division by divisor (rest < divisor).
@@ -155,12 +156,17 @@ inline Remainder KindOf(U128 rest, U128 divisor) {
   return twice < divisor ? Remainder::kBelowHalf : Remainder::kAboveHalf;
 }
 
-// Rounds a 34-digit coefficient half-even by what it dropped: up past half,
-// and at half when it is odd. 10^34 becomes 10^33 one place up.
+// Whether half-even rounding takes a coefficient whose last digit has
+// parity `odd` up: past half, and at half when odd.
+constexpr bool RoundsUp(Remainder dropped, uint64_t odd) {
+  return static_cast<int>(dropped) + static_cast<int>(odd & 1) > 2;
+}
+
+// Rounds a 34-digit coefficient half-even by what it dropped. 10^34
+// becomes 10^33 one place up.
 inline void RoundHalfEven(Remainder dropped, U128* coefficient,
                           int32_t* exponent) {
-  if (dropped == Remainder::kAboveHalf ||
-      (dropped == Remainder::kHalf && (coefficient->lo & 1) != 0)) {
+  if (RoundsUp(dropped, coefficient->lo)) {
     *coefficient = Add(*coefficient, U128{1, 0});
     if (*coefficient == Pow10(kDigits)) {
       *coefficient = Pow10(kDigits - 1);
@@ -260,11 +266,11 @@ inline bool AddFinite(const Finite& x, const Finite& y, Finite* sum) {
   uint32_t dropped;
   U128 kept = DropDigits(total, drop, &dropped);
   const uint32_t half = 5 * static_cast<uint32_t>(Pow10(drop - 1).lo);
+  // Counted up, branch-free: a digit lost at all, at least half, and past
+  // half (a lost digit past the kept ones makes half more than half).
   const Remainder kind =
-      dropped > half    ? Remainder::kAboveHalf
-      : dropped == half ? (sticky ? Remainder::kAboveHalf : Remainder::kHalf)
-      : dropped != 0 || sticky ? Remainder::kBelowHalf
-                               : Remainder::kZero;
+      static_cast<Remainder>((dropped != 0 || sticky) + (dropped >= half) +
+                             (dropped > half || (dropped == half && sticky)));
   exponent += drop;
   RoundHalfEven(kind, &kept, &exponent);
   if (exponent > kMaxExponent) return false;

@@ -91,6 +91,13 @@ class NativeInt128 {
   // 128-bit arguments and result pass through memory.
   static void UnsignedDivMod(NativeInt128 dividend, NativeInt128 divisor,
                              NativeInt128* quotient, NativeInt128* remainder) {
+    if (((dividend.bits_ | divisor.bits_) >> 64) == 0) {
+      // One 64-bit division, before any conversion.
+      const uint64_t n = dividend.low(), d = divisor.low();
+      *quotient = NativeInt128(0, n / d);
+      *remainder = NativeInt128(0, n % d);
+      return;
+    }
     wide::U128 q, r;
     wide::DivMod({dividend.low(), dividend.high()},
                  {divisor.low(), divisor.high()}, &q, &r);

@@ -306,6 +306,27 @@ inline void DivMod(U128 dividend, U128 divisor, U128* quotient,
     *remainder = U128{rest, 0};
     return;
   }
+#if defined(__x86_64__)
+  if (divisor.hi != 0) {
+    // A quotient of one 64-bit word: Divide64InWords' method at twice the
+    // width, one divq and one correction, where algorithm D takes more.
+    const int s = __builtin_clzll(divisor.hi);  // 0 .. 63
+    const uint64_t top =
+        s == 0 ? divisor.hi : divisor.hi << s | divisor.lo >> (64 - s);
+    const U128 half = {dividend.lo >> 1 | dividend.hi << 63, dividend.hi >> 1};
+    uint64_t unused;
+    uint64_t q = DivideTwoByOne(half.hi, half.lo, top, &unused) >> (63 - s);
+    if (q != 0) --q;
+    U128 rest = Sub(dividend, MulLow(U128{q, 0}, divisor));
+    if (!(rest < divisor)) {
+      ++q;
+      rest = Sub(rest, divisor);
+    }
+    *quotient = U128{q, 0};
+    *remainder = rest;
+    return;
+  }
+#endif
   constexpr int kWords = kMaxDivisorWords<Word>;
   Word u[kWords], v[kWords], q[kWords] = {}, r[kWords] = {};
   ToWords(dividend, u);
