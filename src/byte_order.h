@@ -15,10 +15,14 @@ namespace numvale {
 
 inline constexpr bool kBigEndianHost = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__;
 
-// The value of eight bytes read as a little-endian word, from the word a
+// The value of eight (four) bytes read as a little-endian word, from the word a
 // plain copy of them gives (and back: the conversion is its own inverse).
 constexpr uint64_t LittleEndian64(uint64_t copied) {
   return kBigEndianHost ? __builtin_bswap64(copied) : copied;
+}
+
+constexpr uint32_t LittleEndian32(uint32_t copied) {
+  return kBigEndianHost ? __builtin_bswap32(copied) : copied;
 }
 
 }  // namespace numvale

@@ -1,18 +1,20 @@
 // Addition, division and comparison of Decfloat34 records, and comparison
 // of decimal64 records.
 //
-// Each export decodes both records before it writes anything, so one record
+// Each export reads both records before it writes anything, so one record
 // may be both arguments. Specials, zeros of addition and division, and most
 // orderings are decided on the records' fields (decimal/specials.h); other
-// finite operands take the binary paths of decimal/fast_paths.h and, beyond
-// their range, of decimal/out_of_range.h where those apply, and decNumber's
-// calls otherwise; all give the same records. The status that the context
-// gathers is dropped on purpose: the host sees conditions only in the
-// result.
+// finite operands take the binary paths of decimal/fast_paths.h (or, where
+// a 64-bit division is no single instruction, the nine-digit groups of
+// decimal/digit_groups.h) and, beyond their range, of decimal/out_of_range.h
+// where those apply, and decNumber's calls otherwise; all give the same
+// records. The status that the context gathers is dropped on purpose: the
+// host sees conditions only in the result.
 #include "decimal/context.h"
-#include "decimal/records.h"
+#include "decimal/digit_groups.h"
 #include "decimal/fast_paths.h"
 #include "decimal/out_of_range.h"
+#include "decimal/records.h"
 #include "decimal/specials.h"
 
 using numvale::decimal::AddFinite;
@@ -22,47 +24,47 @@ using numvale::decimal::CompareFinite;
 using numvale::decimal::CompareRecords;
 using numvale::decimal::Decimal128Context;
 using numvale::decimal::Decimal64Context;
-using numvale::decimal::DecodeDecimal128;
-using numvale::decimal::DecodeDecimal64;
 using numvale::decimal::DivideFinite;
 using numvale::decimal::DivideOutOfRange;
 using numvale::decimal::DivideSpecial;
-using numvale::decimal::EncodeDecimal128;
 using numvale::decimal::Finite;
+using numvale::decimal::HostWord;
 using numvale::decimal::LoadDecimal128;
 using numvale::decimal::LoadDecimal64;
 using numvale::decimal::StoreDecimal128;
+using numvale::decimal::StoreHostWord;
+using numvale::decimal::Words128;
+namespace dpd = numvale::dpd;
 
 namespace {
 
 using Operation = decNumber* (*)(decNumber*, const decNumber*, const decNumber*,
                                  decContext*);
 
-// a := a op b, by the fast path when it applies, else by decNumber under a
-// fresh decimal128 context. The special, fast and out-of-range paths are
-// template arguments so that they are compiled into each export.
-template <bool special(const decimal128&, const decimal128&, decimal128*),
-          bool fast(const Finite&, const Finite&, Finite*),
-          bool out_of_range(const Finite&, const Finite&, decimal128*)>
-void Apply(Operation operation, Decfloat34* a, const Decfloat34* b) {
+Words128 Load(const Decfloat34* record) {
+  return {HostWord(record->bytes + 8), HostWord(record->bytes)};
+}
+
+void Store(Decfloat34* record, Words128 words) {
+  StoreHostWord(record->bytes, words.low);
+  StoreHostWord(record->bytes + 8, words.high);
+}
+
+// a := a op b beyond the binary paths' range (out_of_range), else by
+// decNumber under a fresh decimal128 context; out of line: inlined, its
+// numbers, context and records would widen the frame of every call, and in
+// a hardened build bring the stack check into it.
+template <bool out_of_range(const Finite&, const Finite&, decimal128*)>
+__attribute__((noinline)) void ApplyBeyondRange(Operation operation,
+                                                Decfloat34* a,
+                                                const Decfloat34* b) {
   const decimal128 left_record = LoadDecimal128(a);
   const decimal128 right_record = LoadDecimal128(b);
+  Finite left_value, right_value;
   decimal128 decided;
-  if (__builtin_expect(special(left_record, right_record, &decided), 0)) {
-    StoreDecimal128(a, decided);
-    return;
-  }
-  Finite left_value, right_value, result_value;
-  const bool finite = DecodeDecimal128(left_record, &left_value) &&
-                      DecodeDecimal128(right_record, &right_value);
-  // Expected to apply: without the hint GCC (-O3) compiles the encoding as
-  // code it expects to run seldom, with division instructions.
-  if (__builtin_expect(finite && fast(left_value, right_value, &result_value),
-                       1)) {
-    StoreDecimal128(a, EncodeDecimal128(result_value));
-    return;
-  }
-  if (finite && out_of_range(left_value, right_value, &decided)) {
+  if (numvale::decimal::DecodeDecimal128(left_record, &left_value) &&
+      numvale::decimal::DecodeDecimal128(right_record, &right_value) &&
+      out_of_range(left_value, right_value, &decided)) {
     StoreDecimal128(a, decided);
     return;
   }
@@ -76,31 +78,10 @@ void Apply(Operation operation, Decfloat34* a, const Decfloat34* b) {
   StoreDecimal128(a, encoded);
 }
 
-}  // namespace
-
-extern "C" {
-
-int32_t NUMVALE_CALL Decfloat34Add(Decfloat34* a, const Decfloat34* b) {
-  Apply<AddSpecial, AddFinite, AddOutOfRange>(decNumberAdd, a, b);
-  return 0;
-}
-
-int32_t NUMVALE_CALL Decfloat34Div(Decfloat34* a, const Decfloat34* b) {
-  Apply<DivideSpecial, DivideFinite, DivideOutOfRange>(decNumberDivide, a, b);
-  return 0;
-}
-
-int32_t NUMVALE_CALL Decfloat34Compare(const Decfloat34* a,
-                                       const Decfloat34* b) {
+__attribute__((noinline)) int32_t CompareDecNumber(const Decfloat34* a,
+                                                   const Decfloat34* b) {
   const decimal128 left_record = LoadDecimal128(a);
   const decimal128 right_record = LoadDecimal128(b);
-  int32_t decided;
-  if (CompareRecords(left_record, right_record, &decided)) return decided;
-  Finite left_value, right_value;
-  if (DecodeDecimal128(left_record, &left_value) &&
-      DecodeDecimal128(right_record, &right_value)) {
-    return CompareFinite(left_value, right_value);
-  }
   decContext context = Decimal128Context();
   decNumber left, right, order;
   decimal128ToNumber(&left_record, &left);
@@ -110,23 +91,146 @@ int32_t NUMVALE_CALL Decfloat34Compare(const Decfloat34* a,
   return decNumberToInt32(&order, &context);
 }
 
-int32_t NUMVALE_CALL Decimal64Compare(const Decimal64* left,
-                                      const Decimal64* right) {
+__attribute__((noinline)) int32_t CompareDecNumber(const Decimal64* left,
+                                                   const Decimal64* right) {
   const decimal64 left_record = LoadDecimal64(left);
   const decimal64 right_record = LoadDecimal64(right);
-  int32_t decided;
-  if (CompareRecords(left_record, right_record, &decided)) return decided;
-  Finite left_value, right_value;
-  if (DecodeDecimal64(left_record, &left_value) &&
-      DecodeDecimal64(right_record, &right_value)) {
-    return CompareFinite(left_value, right_value);
-  }
   decContext context = Decimal64Context();
   decNumber a, b, order;
   decimal64ToNumber(&left_record, &a);
   decimal64ToNumber(&right_record, &b);
   decNumberCompare(&order, &a, &b, &context);
   return decNumberToInt32(&order, &context);
+}
+
+// a := a op b: decided on the fields, by the binary path, or beyond its
+// range. The paths are template arguments so that they are compiled into
+// each export.
+template <bool special(Words128, Words128, Words128*),
+          bool fast(const Finite&, const Finite&, Finite*),
+          bool out_of_range(const Finite&, const Finite&, decimal128*)>
+void Apply(Operation operation, Decfloat34* a, const Decfloat34* b) {
+  const Words128 left = Load(a), right = Load(b);
+  Words128 decided;
+  if (__builtin_expect(special(left, right, &decided), 0)) {
+    Store(a, decided);
+    return;
+  }
+  Finite left_value, right_value, result_value;
+  // Expected to apply: without the hint GCC (-O3) compiles the encoding as
+  // code it expects to run seldom, with division instructions.
+  if (__builtin_expect(
+          dpd::DecodeDecimal128(left.high, left.low, &left_value) &&
+              dpd::DecodeDecimal128(right.high, right.low, &right_value) &&
+              fast(left_value, right_value, &result_value),
+          1)) {
+    Words128 result;
+    dpd::EncodeDecimal128(result_value, &result.high, &result.low);
+    Store(a, result);
+    return;
+  }
+  ApplyBeyondRange<out_of_range>(operation, a, b);
+}
+
+// a := a + b in nine-digit groups (decimal/digit_groups.h), else as Apply.
+// (Both this and DivideInGroups are unused where a 64-bit division is one
+// instruction.)
+[[maybe_unused]] void AddInGroups(Decfloat34* a, const Decfloat34* b) {
+  const Words128 left = Load(a), right = Load(b);
+  Words128 decided;
+  if (__builtin_expect(AddSpecial(left, right, &decided), 0)) {
+    Store(a, decided);
+    return;
+  }
+  numvale::decimal::GroupedFinite x, y, sum;
+  if (__builtin_expect(dpd::DecodeGroups128(left.high, left.low, x.group,
+                                            &x.exponent, &x.negative) &&
+                           dpd::DecodeGroups128(right.high, right.low, y.group,
+                                                &y.exponent, &y.negative) &&
+                           numvale::decimal::AddGrouped(x, y, &sum),
+                       1)) {
+    Words128 result;
+    dpd::EncodeGroups128(sum.group, sum.exponent, sum.negative, &result.high,
+                         &result.low);
+    Store(a, result);
+    return;
+  }
+  ApplyBeyondRange<AddOutOfRange>(decNumberAdd, a, b);
+}
+
+// a := a / b, the exact quotient shortened in nine-digit groups
+// (decimal/digit_groups.h), else as Apply.
+[[maybe_unused]] void DivideInGroups(Decfloat34* a, const Decfloat34* b) {
+  const Words128 left = Load(a), right = Load(b);
+  Words128 decided;
+  if (__builtin_expect(DivideSpecial(left, right, &decided), 0)) {
+    Store(a, decided);
+    return;
+  }
+  Finite x, y;
+  numvale::decimal::GroupedFinite quotient;
+  if (__builtin_expect(dpd::DecodeDecimal128(left.high, left.low, &x) &&
+                           dpd::DecodeDecimal128(right.high, right.low, &y) &&
+                           numvale::decimal::DivideGrouped(x, y, &quotient),
+                       1)) {
+    Words128 result;
+    dpd::EncodeGroups128(quotient.group, quotient.exponent, quotient.negative,
+                         &result.high, &result.low);
+    Store(a, result);
+    return;
+  }
+  ApplyBeyondRange<DivideOutOfRange>(decNumberDivide, a, b);
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t NUMVALE_CALL Decfloat34Add(Decfloat34* a, const Decfloat34* b) {
+  // Binary coefficients where a 64-bit division is one instruction, digit
+  // groups in 32-bit words elsewhere.
+  if constexpr (numvale::wide::kNativeDivide64) {
+    Apply<AddSpecial, AddFinite, AddOutOfRange>(decNumberAdd, a, b);
+  } else {
+    AddInGroups(a, b);
+  }
+  return 0;
+}
+
+int32_t NUMVALE_CALL Decfloat34Div(Decfloat34* a, const Decfloat34* b) {
+  if constexpr (numvale::wide::kNativeDivide64) {
+    Apply<DivideSpecial, DivideFinite, DivideOutOfRange>(decNumberDivide, a, b);
+  } else {
+    DivideInGroups(a, b);
+  }
+  return 0;
+}
+
+int32_t NUMVALE_CALL Decfloat34Compare(const Decfloat34* a,
+                                       const Decfloat34* b) {
+  const Words128 left = Load(a), right = Load(b);
+  int32_t decided;
+  if (CompareRecords(left, right, &decided)) return decided;
+  Finite left_value, right_value;
+  if (dpd::DecodeDecimal128(left.high, left.low, &left_value) &&
+      dpd::DecodeDecimal128(right.high, right.low, &right_value)) {
+    return CompareFinite(left_value, right_value);
+  }
+  return CompareDecNumber(a, b);
+}
+
+int32_t NUMVALE_CALL Decimal64Compare(const Decimal64* left,
+                                      const Decimal64* right) {
+  const uint64_t left_word = HostWord(left->bytes),
+                 right_word = HostWord(right->bytes);
+  int32_t decided;
+  if (CompareRecords(left_word, right_word, &decided)) return decided;
+  Finite left_value, right_value;
+  if (dpd::DecodeDecimal64(left_word, &left_value) &&
+      dpd::DecodeDecimal64(right_word, &right_value)) {
+    return CompareFinite(left_value, right_value);
+  }
+  return CompareDecNumber(left, right);
 }
 
 }  // extern "C"

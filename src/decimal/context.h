@@ -8,10 +8,11 @@
 namespace numvale::decimal {
 
 // The contexts are filled in field by field, inline, rather than by
-// decContextDefault: in the cheapest exports its call and switch would cost
-// more than the rest of the frame. The values are decContextDefault's for
-// DEC_INIT_DECIMAL128 and DEC_INIT_DECIMAL64, which decNumber's configuration
-// here (no subset arithmetic) gives no further field.
+// decContextDefault: a few stores where decNumber is asked, and none on the
+// exports' binary paths, which build no context. The values are
+// decContextDefault's for DEC_INIT_DECIMAL128 and DEC_INIT_DECIMAL64, which
+// decNumber's configuration here (no subset arithmetic) gives no further
+// field.
 static_assert(DECSUBSET == 0, "a subset context has an extended field");
 
 inline decContext IeeeContext(int32_t digits, int32_t emax) {

@@ -8,73 +8,36 @@
 #include "decimal/long_text.h"
 #include "decimal/records.h"
 #include "decimal/special_text.h"
+#include "decimal/text_layout.h"
+#include "dpd/codec.h"
+#include "wide/digits.h"
 
-using numvale::decimal::Combination;
-using numvale::decimal::Decimal128Byte;
 using numvale::decimal::Decimal128Context;
-using numvale::decimal::EncodeNine;
 using numvale::decimal::ExactText;
 using numvale::decimal::LoadDecimal128;
 using numvale::decimal::LoadDecimal64;
 using numvale::decimal::ReadExactText;
-using numvale::decimal::RecordWord;
 using numvale::decimal::ShortenLongText;
 using numvale::decimal::ShortText;
 using numvale::decimal::SpecialText;
 using numvale::decimal::StoreDecimal128;
-using numvale::decimal::U128;
+using numvale::dpd::Combination;
+using numvale::dpd::EncodeNine;
 
-// The binary codec's declet tables; kDeclets below is the printing's.
-constexpr const numvale::decimal::DecletTables& kCodec =
-    numvale::decimal::kDeclets;
+// The codec's declet tables; kDeclets below is the printing's.
+constexpr const numvale::dpd::DecletTables& kCodec = numvale::dpd::kDeclets;
 
 namespace {
 
 // A declet's three digits as characters, most significant first, and in
-// the fourth byte how many of them are significant (0 for 000). Every one
-// of the 1024 declets is decoded, the six non-canonical forms of each of
-// 888 .. 999 as IEEE 754 and decNumber's DPD2BIN decode them: the bits
-// that a form with two or three large digits does not use are ignored.
+// the fourth byte how many of them are significant (0 for 000).
 struct DecletChars {
   char chars[4];
 };
 
-constexpr DecletChars DecodeDeclet(unsigned declet) {
-  const unsigned p = (declet >> 7) & 7;  // bits 9..7
-  const unsigned s = (declet >> 4) & 7;  // bits 6..4
-  const unsigned w = declet & 7;         // bits 2..0
-  unsigned high = p, middle = s, low = w;
-  if ((declet & 0x8) != 0) {  // at least one digit of 8 or 9
-    const unsigned r = p & 1, u = s & 1, y = w & 1;
-    switch ((declet >> 1) & 3) {  // bits 2..1
-      case 0:
-        low = 8 + y;
-        break;
-      case 1:
-        middle = 8 + u;
-        low = (s & 6) | y;
-        break;
-      case 2:
-        high = 8 + r;
-        low = (p & 6) | y;
-        break;
-      default:
-        switch ((declet >> 5) & 3) {  // bits 6..5
-          case 0:
-            high = 8 + r, middle = 8 + u, low = (p & 6) | y;
-            break;
-          case 1:
-            high = 8 + r, middle = (p & 6) | u, low = 8 + y;
-            break;
-          case 2:
-            middle = 8 + u, low = 8 + y;
-            break;
-          default:
-            high = 8 + r, middle = 8 + u, low = 8 + y;
-            break;
-        }
-    }
-  }
+constexpr DecletChars DecletCharsOf(unsigned declet) {
+  const unsigned value = kCodec.value[declet];
+  const unsigned high = value / 100, middle = value / 10 % 10, low = value % 10;
   const unsigned significant = high != 0 ? 3 : middle != 0 ? 2 : low != 0;
   return {{static_cast<char>('0' + high), static_cast<char>('0' + middle),
            static_cast<char>('0' + low), static_cast<char>(significant)}};
@@ -90,7 +53,7 @@ struct DecletTable {
 constexpr DecletTable MakeDecletTable() {
   DecletTable table{};
   for (unsigned declet = 0; declet < 1024; ++declet) {
-    const DecletChars entry = DecodeDeclet(declet);
+    const DecletChars entry = DecletCharsOf(declet);
     table.entries[declet] = entry;
     const int significant = entry.chars[3];
     DecletChars& leading = table.leading[declet];
@@ -218,15 +181,10 @@ int32_t WriteScientific(const decimal128& record, char* text) {
         std::max<int32_t>(kDeclets.entries[declets[first_declet]].chars[3], 1);
   }
 
-  // The layout of decimal128ToString (to-scientific-string): plain when
-  // the exponent is at most 0 and the adjusted exponent at least -6, else
-  // one digit before the full stop and an exponent.
-  int32_t before_point = count + exponent;
-  int32_t shown_exponent = 0;
-  if (exponent > 0 || before_point < -5) {
-    shown_exponent = before_point - 1;
-    before_point = 1;
-  }
+  // The layout of decimal128ToString (to-scientific-string).
+  const numvale::decimal::TextLayout layout =
+      numvale::decimal::ScientificLayout(count, exponent);
+  const int32_t before_point = layout.before_point;
   if (exponent != 0 && before_point <= 0) {  // 0.ddd or 0.000ddd
     std::memcpy(out, "0.00000", 8);
     out += 2 - before_point;
@@ -259,40 +217,12 @@ int32_t WriteScientific(const decimal128& record, char* text) {
   if (point) out[before_point] = '.';
   out += count + point;
 
-  if (shown_exponent != 0) {
-    *out++ = 'E';
-    *out++ = shown_exponent < 0 ? '-' : '+';
-    uint32_t magnitude = static_cast<uint32_t>(
-        shown_exponent < 0 ? -shown_exponent : shown_exponent);
-    // At most four digits: the exponent is -6176 .. 6144.
-    const int length = magnitude >= 1000  ? 4
-                       : magnitude >= 100 ? 3
-                       : magnitude >= 10  ? 2
-                                          : 1;
-    for (int place = length - 1; place >= 0; --place) {
-      out[place] = static_cast<char>('0' + magnitude % 10);
-      magnitude /= 10;
-    }
-    out += length;
+  if (layout.shown_exponent != 0) {
+    out = numvale::decimal::WriteExponent(layout.shown_exponent, out);
   }
   *out = '\0';
   return static_cast<int32_t>(out - text);
 }
-
-// Each declet made canonical: the canonical form of its value, as decNumber
-// reads a non-canonical one.
-struct CanonicalDeclets {
-  uint16_t declet[1024];
-};
-
-constexpr CanonicalDeclets MakeCanonicalDeclets() {
-  CanonicalDeclets table{};
-  for (unsigned d = 0; d < 1024; ++d)
-    table.declet[d] = kCodec.declet[kCodec.value[d]];
-  return table;
-}
-
-constexpr CanonicalDeclets kCanonical = MakeCanonicalDeclets();
 
 // Stores the host record (one little-endian 128-bit integer) of sign,
 // exponent (-6176 .. 6111), leading digit and the high and low words of the
@@ -301,17 +231,10 @@ constexpr CanonicalDeclets kCanonical = MakeCanonicalDeclets();
 // directly: a record built on the stack and copied out costs more.
 void StoreRecord(Decfloat34* result, bool negative, int32_t exponent,
                  unsigned lead, uint64_t declets_high, uint64_t declets_low) {
-  const unsigned biased = static_cast<unsigned>(exponent + 6176);
-  const unsigned top = biased >> 12;
-  const uint64_t field =
-      lead < 8 ? (top << 3 | lead) : (0x18u | top << 1 | (lead - 8));
-  const uint64_t high = static_cast<uint64_t>(negative) << 63 | field << 58 |
-                        static_cast<uint64_t>(biased & 0xFFF) << 46 |
-                        declets_high;
-  const uint64_t low_bytes = numvale::LittleEndian64(declets_low),
-                 high_bytes = numvale::LittleEndian64(high);
-  std::memcpy(result->bytes, &low_bytes, 8);
-  std::memcpy(result->bytes + 8, &high_bytes, 8);
+  const uint64_t high =
+      numvale::dpd::Decimal128High(negative, exponent, lead, declets_high);
+  numvale::decimal::StoreHostWord(result->bytes, declets_low);
+  numvale::decimal::StoreHostWord(result->bytes + 8, high);
 }
 
 // The canonical declet of three digit characters.
@@ -320,14 +243,6 @@ uint64_t DecletOf(const char* digits) {
       static_cast<unsigned>(digits[0] * 100 + digits[1] * 10 + digits[2]) -
       '0' * 111u;
   return kCodec.declet[value];
-}
-
-// The value of the digit characters from .. to.
-uint32_t DigitsValue(const char* from, const char* to) {
-  uint32_t value = 0;
-  for (; from < to; ++from)
-    value = value * 10 + static_cast<uint32_t>(*from - '0');
-  return value;
 }
 
 // Stores the record decNumberFromString and decimal128FromNumber make of a
@@ -350,7 +265,8 @@ bool StoreExactText(Decfloat34* result, const char* text, uint32_t* status) {
   const char* const first = exact.digits;
   if (exact.count <= 9) {  // three declets from a binary value
     StoreRecord(result, exact.negative, static_cast<int32_t>(exact.exponent), 0,
-                0, EncodeNine(DigitsValue(first, first + exact.count)));
+                0,
+                EncodeNine(numvale::wide::NineDigitsValue(first, exact.count)));
     return true;
   }
   // Longer: all 34 digits, zeros before the significant ones, three at a
@@ -374,23 +290,54 @@ bool StoreExactText(Decfloat34* result, const char* text, uint32_t* status) {
 // Stores the record decimal64ToNumber and decimal128FromNumber make of a
 // finite decimal64 record: its exponent, leading digit and five declets,
 // each made canonical; false for infinities and NaNs.
-bool StoreWidened(Decfloat34* result, const decimal64& narrow) {
-  const uint64_t word = RecordWord(narrow.bytes);
+bool StoreWidened(Decfloat34* result, const Decfloat16* narrow) {
+  const uint64_t word = numvale::decimal::HostWord(narrow->bytes);
   unsigned lead, exponent_top;
   if (!Combination(word, &lead, &exponent_top)) return false;
   const int32_t exponent =
       static_cast<int32_t>(exponent_top << 8 | ((word >> 50) & 0xFF)) - 398;
-  const auto canonical = [word](int shift) {
-    return static_cast<uint64_t>(kCanonical.declet[(word >> shift) & 0x3FF])
-           << shift;
-  };
+  // Canonical declets, the common case, are copied as they are.
+  uint64_t declets = word & ((uint64_t{1} << 50) - 1);
+  if (!numvale::dpd::FiveCanonical(word)) {
+    const auto canonical = [word](int shift) {
+      return static_cast<uint64_t>(kCodec.canonical[(word >> shift) & 0x3FF])
+             << shift;
+    };
+    declets = canonical(40) | canonical(30) | canonical(20) | canonical(10) |
+              canonical(0);
+  }
   // The narrow record's leading digit is the sixteenth from the end, the
   // only digit of declet 5 of the wide one.
   const uint64_t sixteenth = static_cast<uint64_t>(kCodec.declet[lead]) << 50;
-  StoreRecord(result, (word >> 63) != 0, exponent, 0, 0,
-              sixteenth | canonical(40) | canonical(30) | canonical(20) |
-                  canonical(10) | canonical(0));
+  StoreRecord(result, (word >> 63) != 0, exponent, 0, 0, sixteenth | declets);
   return true;
+}
+
+// decNumber's side of the exports, out of line: inlined, its number and
+// context would widen the frame of every call, and in a hardened build
+// bring the stack check into it.
+__attribute__((noinline)) uint32_t ReadByDecNumber(Decfloat34* result,
+                                                   const char* text) {
+  decContext context = Decimal128Context();
+  decNumber number;
+  ShortText room;
+  decNumberFromString(&number, ShortenLongText(text, &room), &context);
+  decimal128 encoded;
+  decimal128FromNumber(&encoded, &number, &context);
+  StoreDecimal128(result, encoded);
+  return context.status;
+}
+
+// Infinities and NaNs: decNumber keeps the payload its way.
+__attribute__((noinline)) void WidenByDecNumber(Decfloat34* result,
+                                                const Decfloat16* value) {
+  const decimal64 narrow = LoadDecimal64(value);
+  decNumber number;
+  decimal64ToNumber(&narrow, &number);
+  decContext context = Decimal128Context();
+  decimal128 wide;
+  decimal128FromNumber(&wide, &number, &context);
+  StoreDecimal128(result, wide);
 }
 
 }  // namespace
@@ -399,17 +346,27 @@ extern "C" {
 
 Decfloat34* NUMVALE_CALL Decfloat34Zero(Decfloat34* result) {
   // +0E+0, decNumberZero's number: the biased exponent 6176 and nothing
-  // else, in the host record's (little-endian) byte order.
-  std::memset(result->bytes, 0, sizeof result->bytes);
-  result->bytes[15] = 0x22;
-  result->bytes[14] = 0x08;
+  // else. Stored as whole words, so that a host reading the record back
+  // by words has each from one store (two 16-bit stores into the top word
+  // cannot be forwarded to a 32-bit load).
+  numvale::decimal::StoreHostWord(result->bytes, 0);
+  numvale::decimal::StoreHostWord(result->bytes + 8, 0x2208000000000000u);
   return result;
 }
 
 Decfloat34* NUMVALE_CALL Decfloat34FromUInt32(Decfloat34* result,
                                               uint32_t value) {
-  StoreDecimal128(
-      result, numvale::decimal::EncodeDecimal128({U128{value, 0}, 0, false}));
+  // Ten digits at most: the first (0 .. 4, its own declet) and nine more,
+  // split in 32 bits; below 10^9 the nine alone.
+  uint64_t declets;
+  if (value < 1000000000) {
+    declets = EncodeNine(value);
+  } else {
+    uint32_t nine;
+    const uint32_t first = numvale::dpd::Split<1000000000>(value, &nine);
+    declets = static_cast<uint64_t>(first) << 30 | EncodeNine(nine);
+  }
+  StoreRecord(result, false, 0, 0, 0, declets);
   return result;
 }
 
@@ -422,14 +379,7 @@ uint32_t NUMVALE_CALL Decfloat34FromString(Decfloat34* result,
     StoreDecimal128(result, numvale::decimal::SpecialTextRecord(special));
     return 0;
   }
-  decContext context = Decimal128Context();
-  decNumber number;
-  ShortText room;
-  decNumberFromString(&number, ShortenLongText(text, &room), &context);
-  decimal128 encoded;
-  decimal128FromNumber(&encoded, &number, &context);
-  StoreDecimal128(result, encoded);
-  return context.status;
+  return ReadByDecNumber(result, text);
 }
 
 int32_t NUMVALE_CALL Decfloat34ToString(const Decfloat34* value, char* text) {
@@ -438,17 +388,10 @@ int32_t NUMVALE_CALL Decfloat34ToString(const Decfloat34* value, char* text) {
 
 int32_t NUMVALE_CALL Decfloat16ToDecfloat34(Decfloat34* result,
                                             const Decfloat16* value) {
-  const decimal64 narrow = LoadDecimal64(value);
   // A finite record's coefficient is below 10^16 however its declets are
   // formed, and its exponent within decimal128's: it widens exactly.
-  if (StoreWidened(result, narrow)) return 0;
-  // Infinities and NaNs: decNumber keeps the payload its way.
-  decNumber number;
-  decimal64ToNumber(&narrow, &number);
-  decContext context = Decimal128Context();
-  decimal128 wide;
-  decimal128FromNumber(&wide, &number, &context);
-  StoreDecimal128(result, wide);
+  if (StoreWidened(result, value)) return 0;
+  WidenByDecNumber(result, value);
   return 0;
 }
 

@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "decimal/rounded_text.h"
+#include "wide/digits.h"
 
 namespace numvale::decimal {
 
@@ -32,7 +33,7 @@ struct ExactText {
 
 namespace exact_text_internal {
 
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+using wide::IsDigit;
 
 // Leading zeros of a fraction, and exponent digits, past which a text is
 // left to decNumber: well beyond the range, and far from int64 limits.

@@ -10,6 +10,7 @@
 #include <cstddef>
 
 #include "decimal/dpd.h"
+#include "wide/division.h"
 
 namespace numvale::decimal {
 
@@ -45,6 +46,39 @@ inline int32_t CompareFinite(const Finite& x, const Finite& y) {
   if (x.negative != y.negative) return x.negative ? -1 : 1;
   const int magnitude = CompareMagnitude(x, y);
   return x.negative ? -magnitude : magnitude;
+}
+
+// ---- Rounding -------------------------------------------------------------
+
+// What a rounded coefficient dropped, against half a unit of its last
+// place; in this order (see RoundsUp and AddFinite).
+enum class Remainder { kZero, kBelowHalf, kHalf, kAboveHalf };
+
+// The kind of remainder rest of a division by divisor (rest < divisor).
+inline Remainder KindOf(U128 rest, U128 divisor) {
+  if (IsZero(rest)) return Remainder::kZero;
+  const U128 twice = Add(rest, rest);  // rest < 10^34: no overflow
+  if (twice == divisor) return Remainder::kHalf;
+  return twice < divisor ? Remainder::kBelowHalf : Remainder::kAboveHalf;
+}
+
+// Whether half-even rounding takes a coefficient whose last digit has
+// parity `odd` up: past half, and at half when odd.
+constexpr bool RoundsUp(Remainder dropped, uint64_t odd) {
+  return static_cast<int>(dropped) + static_cast<int>(odd & 1) > 2;
+}
+
+// Rounds a 34-digit coefficient half-even by what it dropped. 10^34
+// becomes 10^33 one place up.
+inline void RoundHalfEven(Remainder dropped, U128* coefficient,
+                          int32_t* exponent) {
+  if (RoundsUp(dropped, coefficient->lo)) {
+    *coefficient = Add(*coefficient, U128{1, 0});
+    if (*coefficient == Pow10(kDigits)) {
+      *coefficient = Pow10(kDigits - 1);
+      *exponent += 1;
+    }
+  }
 }
 
 // x / 10^count for count 1 .. 4 (constant divisors), with the remainder.
@@ -88,10 +122,15 @@ inline bool AddFinite(const Finite& x, const Finite& y, Finite* sum) {
   const Finite& high = x.exponent >= y.exponent ? x : y;  // exponent-wise
   const Finite& low = x.exponent >= y.exponent ? y : x;
   const int shift = high.exponent - low.exponent;
-  // Both at a common exponent: the higher one scaled up to at most 37
-  // digits (where a sum still fits 128 bits), the lower one cut down to
-  // that exponent; sticky when it lost a digit that was not 0.
-  // (A zero keeps the lower exponent whatever the shift.)
+  // Both at a common exponent: the higher one scaled up by the shift when
+  // that keeps it below 10^34, so that the sum is exact; else by as much as
+  // keeps it within 37 digits, and the lower one cut down to that exponent,
+  // sticky when it lost a digit that was not 0. A sum of 37 digits and at most
+  // 34 has at most 38, below 2^128; when the lower one was cut, the higher has
+  // 37 and the sum at least 36 (a difference loses at most one place), of which
+  // 34 are kept: every digit the lower one lost lies two places or more below
+  // the rounding digit, where it counts only as sticky. (A zero keeps the lower
+  // exponent whatever the shift.)
   int scale = shift;
   if (!IsZero(high.coefficient) && !ScaledFits(high.coefficient, shift)) {
     const int room = 37 - DigitCount(high.coefficient);
@@ -113,7 +152,9 @@ inline bool AddFinite(const Finite& x, const Finite& y, Finite* sum) {
     total = Sub(lower, higher);
     sum->negative = low.negative;
   } else {
-    // A lost digit lies below the difference: one unit less, and sticky.
+    // A lost digit lies below the difference: the exact difference is one
+    // unit less than higher - lower plus a positive fraction of a unit,
+    // which sticky stands for, so the residue is never negative.
     total = Sub(Sub(higher, lower), U128{sticky ? 1u : 0u, 0});
     // An exact zero difference is +0 when rounding half-even.
     sum->negative = IsZero(total) ? false : high.negative;
@@ -124,18 +165,20 @@ inline bool AddFinite(const Finite& x, const Finite& y, Finite* sum) {
     return true;
   }
   // 35 to 38 digits (at least 36 when sticky): rounded to 34, half-even.
+  // The sum's exponent is at least the lower operand's, -6176 or more, so
+  // the rounded one is at least -6175 and its adjusted exponent at least
+  // -6142: an inexact sum is never subnormal.
   int drop = DigitCount(total) - kDigits;
   uint32_t dropped;
   U128 kept = DropDigits(total, drop, &dropped);
   const uint32_t half = 5 * static_cast<uint32_t>(Pow10(drop - 1).lo);
-  if (dropped > half || (dropped == half && (sticky || (kept.lo & 1) != 0))) {
-    kept = Add(kept, U128{1, 0});
-    if (kept == Pow10(kDigits)) {
-      kept = Pow10(kDigits - 1);
-      drop += 1;
-    }
-  }
+  // Counted up, branch-free: a digit lost at all, at least half, and past
+  // half (a lost digit past the kept ones makes half more than half).
+  const Remainder kind =
+      static_cast<Remainder>((dropped != 0 || sticky) + (dropped >= half) +
+                             (dropped > half || (dropped == half && sticky)));
   exponent += drop;
+  RoundHalfEven(kind, &kept, &exponent);
   if (exponent > kMaxExponent) return false;
   sum->coefficient = kept;
   sum->exponent = exponent;
@@ -144,48 +187,16 @@ inline bool AddFinite(const Finite& x, const Finite& y, Finite* sum) {
 
 // ---- Division -----------------------------------------------------------
 
-// Multi-word numbers, least significant word first: 64-bit words where the
-// compiler has a 128-bit type to multiply and divide them in, else 32-bit
-// ones, which every target handles natively.
+using wide::DivideWords;
+using wide::FromWords;
+using wide::ToWords;
+using wide::UsedWords;
+
+// x * 10^scale < 10^(34 + y's digits) <= 10^68 < 2^226 (see DivideFinite):
+// a dividend of 256 bits.
 template <typename Word>
-struct WordTraits;
-
-template <>
-struct WordTraits<uint32_t> {
-  using Double = uint64_t;
-  static int LeadingZeros(uint32_t w) { return __builtin_clz(w); }
-  // high:low / divisor with high < divisor.
-  static uint32_t Divide(uint32_t high, uint32_t low, uint32_t divisor,
-                         uint32_t* remainder) {
-    return DivideWord(high, low, divisor, remainder);
-  }
-};
-
-#ifdef __SIZEOF_INT128__
-__extension__ typedef unsigned __int128 NativeU128;
-
-template <>
-struct WordTraits<uint64_t> {
-  using Double = NativeU128;
-  static int LeadingZeros(uint64_t w) { return __builtin_clzll(w); }
-  static uint64_t Divide(uint64_t high, uint64_t low, uint64_t divisor,
-                         uint64_t* remainder) {
-    const NativeU128 part = static_cast<NativeU128>(high) << 64 | low;
-    const uint64_t quotient = static_cast<uint64_t>(part / divisor);
-    *remainder = low - quotient * divisor;
-    return quotient;
-  }
-};
-
-using DivisionWord = uint64_t;
-#else
-using DivisionWord = uint32_t;
-#endif
-
-// 34 digits times 10^67 < 2^226: 256 bits of room.
-template <typename Word>
-constexpr size_t kWideWords = 32 / sizeof(Word);
-
+constexpr size_t kWideWords =
+    static_cast<size_t>(wide::kMaxDividendWords<Word>);
 template <typename Word>
 struct WidePowersOfTen {
   Word word[68][kWideWords<Word>];  // 10^0 .. 10^67
@@ -217,111 +228,16 @@ template <typename Word>
 inline constexpr WidePowersOfTen<Word> kWidePowersOfTen =
     MakeWidePowersOfTen<Word>();
 
-inline void ToWords(U128 x, uint32_t* words) {
-  words[0] = static_cast<uint32_t>(x.lo);
-  words[1] = static_cast<uint32_t>(x.lo >> 32);
-  words[2] = static_cast<uint32_t>(x.hi);
-  words[3] = static_cast<uint32_t>(x.hi >> 32);
-}
-
-inline void ToWords(U128 x, uint64_t* words) {
-  words[0] = x.lo;
-  words[1] = x.hi;
-}
-
-inline U128 FromWords(const uint32_t* words) {
-  return {static_cast<uint64_t>(words[1]) << 32 | words[0],
-          static_cast<uint64_t>(words[3]) << 32 | words[2]};
-}
-
-inline U128 FromWords(const uint64_t* words) { return {words[0], words[1]}; }
-
-template <typename Word>
-inline int UsedWords(const Word* words, int count) {
-  while (count > 1 && words[count - 1] == 0) --count;
-  return count;
-}
-
-// quotient = u / v, remainder = u % v (Knuth's algorithm D): u has n words,
-// v has m words with v[m-1] != 0, 2 <= m, m <= n <= kWideWords. quotient
-// gets n - m + 1 words, remainder m.
-template <typename Word>
-inline void DivideWords(const Word* u, int n, const Word* v, int m,
-                        Word* quotient, Word* remainder) {
-  using Double = typename WordTraits<Word>::Double;
-  constexpr int kBits = 8 * static_cast<int>(sizeof(Word));
-  constexpr Double kBase = Double{1} << kBits;
-  // Normalised so that the divisor's top word has its top bit set.
-  const int shift = WordTraits<Word>::LeadingZeros(v[m - 1]);
-  const auto shifted = [shift](Word high, Word low) {
-    return shift == 0
-               ? high
-               : static_cast<Word>(high << shift | low >> (kBits - shift));
-  };
-  Word vn[16 / sizeof(Word)], un[kWideWords<Word> + 1];
-  for (int i = m - 1; i > 0; --i) vn[i] = shifted(v[i], v[i - 1]);
-  vn[0] = static_cast<Word>(v[0] << shift);
-  un[n] = shifted(0, u[n - 1]);
-  for (int i = n - 1; i > 0; --i) un[i] = shifted(u[i], u[i - 1]);
-  un[0] = static_cast<Word>(u[0] << shift);
-
-  for (int j = n - m; j >= 0; --j) {
-    // The estimate from the top two words; at most 2 too large.
-    Double estimate, rest;
-    if (un[j + m] >= vn[m - 1]) {  // the top words equal: base - 1 or less
-      estimate = kBase - 1;
-      rest = (static_cast<Double>(un[j + m]) << kBits | un[j + m - 1]) -
-             estimate * vn[m - 1];
-    } else {
-      Word word_rest;
-      estimate = WordTraits<Word>::Divide(un[j + m], un[j + m - 1], vn[m - 1],
-                                          &word_rest);
-      rest = word_rest;
-    }
-    while (rest < kBase &&
-           estimate * vn[m - 2] > (rest << kBits | un[j + m - 2])) {
-      --estimate;
-      rest += vn[m - 1];
-    }
-    // un[j .. j+m] -= estimate * vn
-    Word carry = 0, borrow = 0;
-    for (int i = 0; i < m; ++i) {
-      const Double product = estimate * vn[i] + carry;
-      carry = static_cast<Word>(product >> kBits);
-      const Word low = static_cast<Word>(product);
-      const Word difference = static_cast<Word>(un[i + j] - low - borrow);
-      borrow = (un[i + j] < low || (un[i + j] == low && borrow != 0)) ? 1 : 0;
-      un[i + j] = difference;
-    }
-    const bool negative =
-        un[j + m] < carry || (un[j + m] == carry && borrow != 0);
-    un[j + m] = static_cast<Word>(un[j + m] - carry - borrow);
-    if (negative) {  // one too many: add the divisor back
-      --estimate;
-      Word sum_carry = 0;
-      for (int i = 0; i < m; ++i) {
-        const Double sum = static_cast<Double>(un[i + j]) + vn[i] + sum_carry;
-        un[i + j] = static_cast<Word>(sum);
-        sum_carry = static_cast<Word>(sum >> kBits);
-      }
-      un[j + m] = static_cast<Word>(un[j + m] + sum_carry);
-    }
-    quotient[j] = static_cast<Word>(estimate);
-  }
-  for (int i = 0; i < m; ++i) {
-    remainder[i] =
-        shift == 0
-            ? un[i]
-            : static_cast<Word>(un[i] >> shift | un[i + 1] << (kBits - shift));
-  }
-}
-
-// quotient = x * 10^scale / y and whether the remainder is zero, half of y,
-// or below or above half: -1 below, 0 half, 1 above, 2 zero. y != 0, and
-// the quotient below 10^34.
-template <typename Word = DivisionWord>
-inline U128 ScaledQuotient(U128 x, int scale, U128 y, int* remainder_kind) {
-  using Double = typename WordTraits<Word>::Double;
+// x * 10^scale / y, y != 0, the quotient below 10^34, and the kind of its
+// remainder. The dividend is exact in 256 bits and the division is exact
+// integer division, so the remainder lies in 0 .. y - 1: the residue is
+// never negative, and twice it against y classifies it exactly. Kept out
+// of line: inlined into the export, its words compete with the export's
+// for registers, and its speed then follows how the allocation falls.
+template <typename Word = wide::Word>
+__attribute__((noinline)) U128 ScaledQuotient(U128 x, int scale, U128 y,
+                                              Remainder* remainder_kind) {
+  using Double = typename wide::WordTraits<Word>::Double;
   constexpr int kBits = 8 * static_cast<int>(sizeof(Word));
   constexpr int kWords = static_cast<int>(kWideWords<Word>), kHalf = kWords / 2;
   Word xw[kWideWords<Word> / 2], dividend[kWideWords<Word>] = {},
@@ -345,34 +261,26 @@ inline U128 ScaledQuotient(U128 x, int scale, U128 y, int* remainder_kind) {
   const int n = UsedWords(dividend, kWords), m = UsedWords(divisor, kHalf);
   Word quotient[kWideWords<Word>] = {}, remainder[kWideWords<Word> / 2] = {};
   if (m == 1) {
-    Word rest = 0;
-    for (int j = n - 1; j >= 0; --j) {
-      quotient[j] =
-          WordTraits<Word>::Divide(rest, dividend[j], divisor[0], &rest);
-    }
-    remainder[0] = rest;
+    remainder[0] = wide::ShortDivide(dividend, n, divisor[0], quotient);
   } else {
     DivideWords(dividend, n, divisor, m, quotient, remainder);
   }
-  const U128 rest = FromWords(remainder);
-  if (IsZero(rest)) {
-    *remainder_kind = 2;
-  } else {
-    const U128 twice = Add(rest, rest);
-    *remainder_kind = twice == y ? 0 : (twice < y ? -1 : 1);
-  }
+  *remainder_kind = KindOf(FromWords(remainder), y);
   return FromWords(quotient);
 }
 
-// decNumberDivide of two finite non-zero values whose quotient is normal
-// and needs no clamp: 34 digits rounded half-even, or the exact quotient
-// with trailing zeros removed down toward the ideal exponent x - y.
-inline bool DivideFinite(const Finite& x, const Finite& y, Finite* quotient) {
+// The 34-digit quotient of two finite nonzero values before it is
+// rounded or shortened, its exponent and what it left: false where
+// decNumberDivide's result could be subnormal (or an operand is zero).
+inline bool QuotientDigits(const Finite& x, const Finite& y, U128* coefficient,
+                           int32_t* exponent, Remainder* kind) {
   if (IsZero(x.coefficient) || IsZero(y.coefficient)) return false;
   const int x_digits = DigitCount(x.coefficient),
             y_digits = DigitCount(y.coefficient);
-  // x * 10^scale / y has 34 or 35 digits; 35 when x, aligned to y's
-  // digit count, is not below y.
+  // With scale = 34 + y's digits - x's, x * 10^scale / y has 35 digits when
+  // x, aligned to y's digit count, is not below y, and 34 otherwise; one
+  // place less in the first case makes it 34 digits in both. The dividend
+  // is below 10^(34 + y's digits), and scale >= 0.
   int scale = kDigits + y_digits - x_digits;
   const bool longer =
       y_digits >= x_digits
@@ -380,13 +288,31 @@ inline bool DivideFinite(const Finite& x, const Finite& y, Finite* quotient) {
           : !(x.coefficient <
               MulLow(y.coefficient, Pow10(x_digits - y_digits)));
   if (longer) --scale;
-  int32_t exponent = x.exponent - y.exponent - scale;
-  // A quotient below 10^-6143 is subnormal before rounding.
-  if (exponent + (kDigits - 1) < kMinAdjustedExponent) return false;
-  int remainder_kind;
-  U128 coefficient =
-      ScaledQuotient(x.coefficient, scale, y.coefficient, &remainder_kind);
-  if (remainder_kind == 2) {
+  *exponent = x.exponent - y.exponent - scale;
+  // decNumber decides subnormality on the 34-digit quotient before it
+  // rounds it, against 10^-6143; that quotient is below 10^-6143 exactly
+  // when its adjusted exponent, exponent + 33, is below -6143. So this test
+  // is decNumber's, for a quotient that rounding would carry up to
+  // 10^-6143 too.
+  if (*exponent + (kDigits - 1) < kMinAdjustedExponent) return false;
+  *coefficient = ScaledQuotient(x.coefficient, scale, y.coefficient, kind);
+  return true;
+}
+
+// decNumberDivide of two finite non-zero values whose quotient is normal
+// and needs no clamp: 34 digits rounded half-even, or the exact quotient
+// with trailing zeros removed up toward the ideal exponent x - y.
+inline bool DivideFinite(const Finite& x, const Finite& y, Finite* quotient) {
+  U128 coefficient;
+  int32_t exponent;
+  Remainder remainder_kind;
+  if (!QuotientDigits(x, y, &coefficient, &exponent, &remainder_kind)) {
+    return false;
+  }
+  if (remainder_kind == Remainder::kZero) {
+    // scale >= 0, so exponent <= ideal: the exact quotient already has the
+    // context's 34 digits, and decNumber can only take trailing zeros off
+    // it, moving the exponent up toward the ideal one, never add any.
     const int32_t ideal = x.exponent - y.exponent;
     uint32_t dropped;
     while (exponent + 9 <= ideal) {
@@ -401,13 +327,8 @@ inline bool DivideFinite(const Finite& x, const Finite& y, Finite* quotient) {
       coefficient = shorter;
       exponent += 1;
     }
-  } else if (remainder_kind > 0 ||
-             (remainder_kind == 0 && (coefficient.lo & 1) != 0)) {
-    coefficient = Add(coefficient, U128{1, 0});
-    if (coefficient == Pow10(kDigits)) {
-      coefficient = Pow10(kDigits - 1);
-      exponent += 1;
-    }
+  } else {
+    RoundHalfEven(remainder_kind, &coefficient, &exponent);
   }
   if (exponent > kMaxExponent) return false;
   quotient->coefficient = coefficient;

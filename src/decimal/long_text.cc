@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "decimal/decnumber.h"
+#include "wide/digits.h"
 
 namespace numvale::decimal {
 namespace {
@@ -42,7 +43,7 @@ constexpr std::int64_t kExponentCap = 1000000000000000000;
 // that breaks the syntax, and gives all of them the same NaN and status.
 constexpr char kSyntaxError[] = "";
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+using wide::IsDigit;
 
 // c is the letter `lower` in either case.
 bool IsLetter(char c, char lower) {
@@ -55,11 +56,6 @@ bool StartsWithWord(const char* c, const char* lower) {
     if (!IsLetter(*c, *lower)) return false;
   }
   return true;
-}
-
-// The text at c is that word and nothing more.
-bool IsWord(const char* c, const char* lower) {
-  return StartsWithWord(c, lower) && c[std::strlen(lower)] == '\0';
 }
 
 // Runs of digits are scanned eight bytes at a time, within the text's
@@ -160,15 +156,13 @@ class Writer {
   char* end_;
 };
 
-// An infinity or a NaN, text at the letters after the sign.
+// A NaN, text at the letters after the sign. (Infinities are written in
+// at most nine characters, so none comes here: any other word breaks the
+// syntax.)
 const char* ShortenSpecial(const char* c, const char* end, bool negative,
                            ShortText* room) {
   Writer out(room);
   if (negative) out.Put('-');
-  if (IsWord(c, "inf") || IsWord(c, "infinity")) {
-    out.Put("Inf", 3);
-    return out.Finish();
-  }
   if (IsLetter(*c, 's')) {
     out.Put('s');
     ++c;

@@ -30,11 +30,10 @@ inline decimal128 InfinityRecord(bool negative) {
   return record;
 }
 
-// x / y at the given exponent, truncated, and the remainder's kind as
-// ScaledQuotient gives it (-1 below half, 0 half, 1 above, 2 zero); false
-// when that quotient has more than 34 digits. x and y non-zero.
+// x / y at the given exponent, truncated, and what it left; false when
+// that quotient has more than 34 digits. x and y non-zero.
 inline bool QuotientAt(const Finite& x, const Finite& y, int32_t exponent,
-                       U128* quotient, int* remainder_kind) {
+                       U128* quotient, Remainder* remainder_kind) {
   const int x_digits = DigitCount(x.coefficient),
             y_digits = DigitCount(y.coefficient);
   const int64_t scale = int64_t{x.exponent} - y.exponent - exponent;
@@ -49,7 +48,7 @@ inline bool QuotientAt(const Finite& x, const Finite& y, int32_t exponent,
     // 0.1, the quotient is 0 and the remainder below half.
     if (x_digits - y_digits + scale + 1 <= -1) {
       *quotient = U128{0, 0};
-      *remainder_kind = -1;
+      *remainder_kind = Remainder::kBelowHalf;
       return true;
     }
     // y * 10^-scale has at most x_digits + 1 digits.
@@ -59,9 +58,8 @@ inline bool QuotientAt(const Finite& x, const Finite& y, int32_t exponent,
   if (x_digits + up <= DigitCount(divisor)) {
     const U128 dividend = MulLow(x.coefficient, Pow10(up));
     if (dividend < divisor) {
-      const U128 twice = Add(dividend, dividend);
       *quotient = U128{0, 0};
-      *remainder_kind = twice == divisor ? 0 : twice < divisor ? -1 : 1;
+      *remainder_kind = KindOf(dividend, divisor);
       return true;
     }
   }
@@ -80,7 +78,7 @@ inline bool DivideOutOfRange(const Finite& x, const Finite& y,
   const bool negative = x.negative != y.negative;
   const int32_t ideal = x.exponent - y.exponent;
   U128 coefficient;
-  int remainder_kind;
+  Remainder remainder_kind;
   // Above 10^-6143 the quotient is normal, and since DivideFinite did not
   // apply its exponent is above 6111.
   const bool below_normal =
@@ -88,7 +86,7 @@ inline bool DivideOutOfRange(const Finite& x, const Finite& y,
       coefficient < Pow10(kDigits - 1);
   if (!below_normal) {
     if (QuotientAt(x, y, kHighest, &coefficient, &remainder_kind) &&
-        remainder_kind == 2 && ideal > kHighest) {
+        remainder_kind == Remainder::kZero && ideal > kHighest) {
       *quotient = EncodeDecimal128({coefficient, kHighest, negative});
     } else {
       *quotient = InfinityRecord(negative);
@@ -96,7 +94,7 @@ inline bool DivideOutOfRange(const Finite& x, const Finite& y,
     return true;
   }
   int32_t exponent = kLowest;
-  if (remainder_kind == 2) {
+  if (remainder_kind == Remainder::kZero) {
     uint32_t dropped;
     while (exponent < ideal) {
       const U128 shorter = DivSmall(coefficient, 10, &dropped);
@@ -104,8 +102,7 @@ inline bool DivideOutOfRange(const Finite& x, const Finite& y,
       coefficient = shorter;
       ++exponent;
     }
-  } else if (remainder_kind > 0 ||
-             (remainder_kind == 0 && (coefficient.lo & 1) != 0)) {
+  } else if (RoundsUp(remainder_kind, coefficient.lo)) {
     coefficient = Add(coefficient, U128{1, 0});  // at most 10^33
   }
   *quotient = EncodeDecimal128({coefficient, exponent, negative});

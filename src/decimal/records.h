@@ -24,8 +24,21 @@ inline void CopyRecord(void* to, const void* from, size_t size) {
   }
 }
 
-// Where byte i of a host's decimal128 record is in decNumber's.
-constexpr int Decimal128Byte(int i) { return kBigEndianHost ? 15 - i : i; }
+// A host record's 64-bit words, read and written in place: the words of a
+// little-endian record, the more significant at bytes 8 .. 15. The binary
+// paths take these rather than a copy into decNumber's type, which as a
+// byte array on the stack would bring a hardened build's stack check into
+// every call.
+inline uint64_t HostWord(const uint8_t* bytes) {
+  uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return LittleEndian64(word);
+}
+
+inline void StoreHostWord(uint8_t* bytes, uint64_t word) {
+  const uint64_t copied = LittleEndian64(word);
+  std::memcpy(bytes, &copied, sizeof copied);
+}
 
 inline decimal128 LoadDecimal128(const Decfloat34* record) {
   decimal128 d;

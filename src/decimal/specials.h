@@ -71,10 +71,6 @@ struct Layout128 {
   static constexpr int kDeclets = 11, kExponentBits = 12, kBias = 6176;
   static constexpr uint64_t kHighContinuation = (uint64_t{1} << 46) - 1;
 
-  static Words Load(const decimal128& record) {
-    return {RecordWord(record.bytes + kHighHalf),
-            RecordWord(record.bytes + kLowHalf)};
-  }
   static uint64_t Top(const Words& r) { return r.high; }
   static unsigned DecletAt(const Words& r, int k) {
     const int shift = 10 * (kDeclets - 1 - k);
@@ -100,9 +96,6 @@ struct Layout64 {
   static constexpr int kDeclets = 5, kExponentBits = 8, kBias = 398;
   static constexpr uint64_t kContinuation = (uint64_t{1} << 50) - 1;
 
-  static Words Load(const decimal64& record) {
-    return {RecordWord(record.bytes)};
-  }
   static uint64_t Top(const Words& r) { return r.word; }
   static unsigned DecletAt(const Words& r, int k) {
     return static_cast<unsigned>(r.word >> (10 * (kDeclets - 1 - k))) & 0x3FF;
@@ -204,13 +197,6 @@ inline bool CompareRecordWords(const typename Layout::Words& a,
 
 using Words128 = Layout128::Words;
 
-inline decimal128 RecordOf(Words128 r) {
-  decimal128 record;
-  StoreRecordWord(record.bytes + kHighHalf, r.high);
-  StoreRecordWord(record.bytes + kLowHalf, r.low);
-  return record;
-}
-
 // The record with each declet of its coefficient continuation canonical,
 // as decNumber writes the value it reads: a non-canonical declet (bits 6, 5
 // and 3 .. 1 set, three digits of 8 or 9) is canonical with bits 9 and 8
@@ -275,65 +261,66 @@ inline Words128 AddZero(Words128 a, Words128 b, bool a_is_zero) {
   if (zero_exponent >= other_exponent) return CanonicalDeclets(other);
   // Padded towards the zero's lower exponent, exactly, up to 34 digits.
   Finite sum;
-  DecodeDecimal128(RecordOf(other), &sum);
+  dpd::DecodeDecimal128(other.high, other.low, &sum);
   int shift = static_cast<int>(other_exponent - zero_exponent);
   const int room = 34 - DigitCount(sum.coefficient);
   if (shift > room) shift = room;
   sum.coefficient = MulLow(sum.coefficient, Pow10(shift));
   sum.exponent -= shift;
-  return Layout128::Load(EncodeDecimal128(sum));
+  Words128 padded;
+  dpd::EncodeDecimal128(sum, &padded.high, &padded.low);
+  return padded;
 }
 
 }  // namespace specials_internal
 
-// decNumberAdd's record of left + right where a NaN, an infinity or a zero
+// A decimal128 record as its more and less significant 64-bit words.
+using Words128 = specials_internal::Words128;
+
+// decNumberAdd's record of a + b where a NaN, an infinity or a zero
 // decides it; false for two finite non-zero operands.
-inline bool AddSpecial(const decimal128& left, const decimal128& right,
-                       decimal128* sum) {
+inline bool AddSpecial(Words128 a, Words128 b, Words128* sum) {
   using namespace specials_internal;
-  const Words128 a = Layout128::Load(left), b = Layout128::Load(right);
   if (__builtin_expect(IsSpecial(a.high) || IsSpecial(b.high), 0)) {
     if (IsNaN(a.high) || IsNaN(b.high)) {
-      *sum = RecordOf(PropagateNaN(a, b));
+      *sum = PropagateNaN(a, b);
     } else if (!IsSpecial(a.high)) {
-      *sum = RecordOf(Infinity(IsNegative(b.high)));
+      *sum = Infinity(IsNegative(b.high));
     } else if (IsSpecial(b.high) && IsNegative(a.high) != IsNegative(b.high)) {
-      *sum = RecordOf({kQuietNaN, 0});  // Infinity - Infinity
+      *sum = {kQuietNaN, 0};  // Infinity - Infinity
     } else {
-      *sum = RecordOf(Infinity(IsNegative(a.high)));
+      *sum = Infinity(IsNegative(a.high));
     }
     return true;
   }
   const bool a_zero = IsZeroRecord<Layout128>(a);
   if (__builtin_expect(a_zero || IsZeroRecord<Layout128>(b), 0)) {
-    *sum = RecordOf(AddZero(a, b, a_zero));
+    *sum = AddZero(a, b, a_zero);
     return true;
   }
   return false;
 }
 
-// decNumberDivide's record of left / right where a NaN, an infinity or a
+// decNumberDivide's record of a / b where a NaN, an infinity or a
 // zero decides it; false for two finite non-zero operands.
-inline bool DivideSpecial(const decimal128& left, const decimal128& right,
-                          decimal128* quotient) {
+inline bool DivideSpecial(Words128 a, Words128 b, Words128* quotient) {
   using namespace specials_internal;
-  const Words128 a = Layout128::Load(left), b = Layout128::Load(right);
   const bool negative = IsNegative(a.high) != IsNegative(b.high);
   if (__builtin_expect(IsSpecial(a.high) || IsSpecial(b.high), 0)) {
     if (IsNaN(a.high) || IsNaN(b.high)) {
-      *quotient = RecordOf(PropagateNaN(a, b));
+      *quotient = PropagateNaN(a, b);
     } else if (!IsSpecial(a.high)) {  // x / Infinity
-      *quotient = RecordOf(Zero(negative, -Layout128::kBias));
+      *quotient = Zero(negative, -Layout128::kBias);
     } else if (IsSpecial(b.high)) {  // Infinity / Infinity
-      *quotient = RecordOf({kQuietNaN, 0});
+      *quotient = {kQuietNaN, 0};
     } else {  // Infinity / x, x = 0 included
-      *quotient = RecordOf(Infinity(negative));
+      *quotient = Infinity(negative);
     }
     return true;
   }
   const bool a_zero = IsZeroRecord<Layout128>(a);
   if (__builtin_expect(IsZeroRecord<Layout128>(b), 0)) {
-    *quotient = RecordOf(a_zero ? Words128{kQuietNaN, 0} : Infinity(negative));
+    *quotient = a_zero ? Words128{kQuietNaN, 0} : Infinity(negative);
     return true;
   }
   if (__builtin_expect(a_zero, 0)) {
@@ -343,7 +330,7 @@ inline bool DivideSpecial(const decimal128& left, const decimal128& right,
         static_cast<int32_t>(BiasedExponent(b.high, 12));  // the ideal one
     if (exponent < kLowest) exponent = kLowest;
     if (exponent > kHighest) exponent = kHighest;
-    *quotient = RecordOf(Zero(negative, exponent));
+    *quotient = Zero(negative, exponent);
     return true;
   }
   return false;
@@ -351,19 +338,16 @@ inline bool DivideSpecial(const decimal128& left, const decimal128& right,
 
 // decNumberCompare of two decimal128 records, converted to -1, 0 or 1,
 // where the fields decide it (see CompareRecordWords).
-inline bool CompareRecords(const decimal128& left, const decimal128& right,
-                           int32_t* order) {
+inline bool CompareRecords(Words128 left, Words128 right, int32_t* order) {
   using namespace specials_internal;
-  return CompareRecordWords<Layout128>(Layout128::Load(left),
-                                       Layout128::Load(right), order);
+  return CompareRecordWords<Layout128>(left, right, order);
 }
 
-// The same for decimal64 records under the decimal64 context.
-inline bool CompareRecords(const decimal64& left, const decimal64& right,
-                           int32_t* order) {
+// The same for decimal64 records (as 64-bit words) under the decimal64
+// context.
+inline bool CompareRecords(uint64_t left, uint64_t right, int32_t* order) {
   using namespace specials_internal;
-  return CompareRecordWords<Layout64>(Layout64::Load(left),
-                                      Layout64::Load(right), order);
+  return CompareRecordWords<Layout64>({left}, {right}, order);
 }
 
 }  // namespace numvale::decimal

@@ -13,6 +13,8 @@
 #include "decimal/fast_paths.h"
 #include "decimal/long_text.h"
 #include "decimal/special_text.h"
+#include "decimal/text_layout.h"
+#include "wide/digits.h"
 
 using numvale::decimal::AddExactTexts;
 using numvale::decimal::AddFinite;
@@ -26,7 +28,7 @@ using numvale::decimal::ExactSum;
 using numvale::decimal::ExactText;
 using numvale::decimal::Finite;
 using numvale::decimal::IsZero;
-using numvale::decimal::Mul64;
+using numvale::decimal::MulWide;
 using numvale::decimal::ReadExactText;
 using numvale::decimal::ShortenLongText;
 using numvale::decimal::ShortText;
@@ -87,23 +89,9 @@ void WriteEngineering(const decNumber* number, char* text) {
 // number (or of a NaN's payload, with exponent 0), after its sign.
 void WriteEngineeringDigits(const char* digits, int32_t count, int32_t exponent,
                             bool zero, char* out) {
-  int32_t before_point = count + exponent;  // digits before the full stop
-  int32_t shown_exponent = 0;               // 0: no exponent part
-  if (exponent > 0 || before_point < -5) {
-    shown_exponent = exponent + count - 1;
-    before_point = 1;
-    // Down to a multiple of three, moving as many digits before the point;
-    // a zero keeps its one digit and moves the point the other way.
-    const int32_t excess = (shown_exponent % 3 + 3) % 3;
-    shown_exponent -= excess;
-    if (!zero) {
-      before_point += excess;
-    } else if (excess != 0) {
-      shown_exponent += 3;
-      before_point = excess - 2;
-    }
-  }
-
+  const numvale::decimal::TextLayout layout =
+      numvale::decimal::EngineeringLayout(count, exponent, zero);
+  const int32_t before_point = layout.before_point;
   if (before_point <= 0) {  // 0.000ddd
     *out++ = '0';
     *out++ = '.';
@@ -125,43 +113,10 @@ void WriteEngineeringDigits(const char* digits, int32_t count, int32_t exponent,
     out += before_point - count;
   }
 
-  if (shown_exponent != 0) {
-    *out++ = 'E';
-    *out++ = shown_exponent < 0 ? '-' : '+';
-    uint32_t magnitude = static_cast<uint32_t>(
-        shown_exponent < 0 ? -shown_exponent : shown_exponent);
-    char reversed[10];
-    int length = 0;
-    do {
-      reversed[length++] = static_cast<char>('0' + magnitude % 10);
-      magnitude /= 10;
-    } while (magnitude != 0);
-    while (length > 0) *out++ = reversed[--length];
+  if (layout.shown_exponent != 0) {
+    out = numvale::decimal::WriteExponent(layout.shown_exponent, out);
   }
   *out = '\0';
-}
-
-// The value of count <= 19 digit characters.
-uint64_t DigitsValue(const char* digits, int32_t count) {
-  uint64_t value = 0;
-  for (; count % 8 != 0; --count) {
-    value = value * 10 + static_cast<uint64_t>(*digits++ - '0');
-  }
-  for (; count > 0; count -= 8, digits += 8) {
-    // Eight digits at once: pairs, then fours, then the eight, with the
-    // first character in the low byte.
-    uint64_t chunk;
-    std::memcpy(&chunk, digits, 8);
-#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-    chunk = __builtin_bswap64(chunk);
-#endif
-    chunk -= 0x3030303030303030u;
-    chunk = (chunk * 10 + (chunk >> 8)) & 0x00FF00FF00FF00FFu;
-    chunk = (chunk * 100 + (chunk >> 16)) & 0x0000FFFF0000FFFFu;
-    chunk = (chunk * 10000 + (chunk >> 32)) & 0xFFFFFFFFu;
-    value = value * 100000000 + chunk;
-  }
-  return value;
 }
 
 // The value of a text that reads exactly, when decNumber reads it as it
@@ -173,34 +128,20 @@ bool ExactTextValue(const ExactText& text, Finite* value) {
   }
   constexpr int32_t kLow = 16;  // digits of the low part
   if (text.count <= kLow) {
-    value->coefficient = U128{DigitsValue(text.digits, text.count), 0};
+    value->coefficient =
+        U128{numvale::wide::DigitsValue(text.digits, text.count), 0};
   } else {
-    const uint64_t high = DigitsValue(text.digits, text.count - kLow);
-    const uint64_t low = DigitsValue(text.digits + text.count - kLow, kLow);
-    const U128 scaled = Mul64(high, 10000000000000000u);
+    const uint64_t high =
+        numvale::wide::DigitsValue(text.digits, text.count - kLow);
+    const uint64_t low =
+        numvale::wide::DigitsValue(text.digits + text.count - kLow, kLow);
+    const U128 scaled = MulWide(high, 10000000000000000u);
     const uint64_t sum = scaled.lo + low;
     value->coefficient = U128{sum, scaled.hi + (sum < low ? 1u : 0u)};
   }
   value->exponent = static_cast<int32_t>(text.exponent);
   value->negative = text.negative;
   return true;
-}
-
-// Exactly width <= 9 digits of value, leading zeros included.
-void WriteFixedDigits(uint32_t value, int32_t width, char* out) {
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324"
-      "25262728293031323334353637383940414243444546474849"
-      "50515253545556575859606162636465666768697071727374"
-      "75767778798081828384858687888990919293949596979899";
-  char* end = out + width;
-  for (; width >= 2; width -= 2) {
-    const uint32_t pair = value % 100;
-    value /= 100;
-    end -= 2;
-    std::memcpy(end, kPairs + 2 * pair, 2);
-  }
-  if (width == 1) end[-1] = static_cast<char>('0' + value);
 }
 
 // The engineering text of a finite value, as WriteEngineering writes the
@@ -217,9 +158,10 @@ void WriteFiniteEngineering(const Finite& value, char* text) {
     uint32_t group;
     rest = DivSmall(rest, 1000000000u, &group);
     first -= 9;
-    WriteFixedDigits(group, 9, digits + first);
+    numvale::wide::WriteDigitsBefore(group, 9, digits + first + 9);
   }
-  WriteFixedDigits(static_cast<uint32_t>(rest.lo), first, digits);
+  numvale::wide::WriteDigitsBefore(static_cast<uint32_t>(rest.lo), first,
+                                   digits + first);
   WriteEngineeringDigits(digits, count, value.exponent,
                          IsZero(value.coefficient), out);
 }

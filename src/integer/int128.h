@@ -4,24 +4,24 @@
 // complement, -2^127 .. 2^127 - 1: it is built from and read back as its
 // two 64-bit halves, high() and low() (the record's bytes 8 .. 15 and
 // 0 .. 7), and supports only what the exports need: wrapping addition and
-// negation, equality, the full 64-by-64-bit product (MulWide), and unsigned
-// quotient and remainder of the bit patterns (UnsignedDivMod), from which
-// the templates below make the signed order (Compare), checked addition
-// (AddOverflows) and truncating division (DivMod); Parse and Format are in
-// int128_text.h. Two types share that interface: PortableInt128 on two
-// 64-bit halves (the only one on 32-bit targets) and NativeInt128 on
-// unsigned __int128 where the compiler has it; `Value` names the one the
-// exports use. Nothing here touches the heap or writable global state. In
-// the division code a "limb" is a 32-bit word of a value; "digits" are
-// always decimal ones.
+// negation, equality, and unsigned quotient and remainder of the bit
+// patterns (UnsignedDivMod, by wide/division.h), from which the templates
+// below make the signed order (Compare), checked addition (AddOverflows)
+// and truncating division (DivMod); Parse and Format are in
+// int128_text.h. Two types share that interface: PortableInt128 on the
+// binary arithmetic's 128-bit value (the only one on 32-bit targets) and
+// NativeInt128 on unsigned __int128 where the compiler has it, whose
+// addition and comparison are a few instructions; `Value` names the one
+// the exports use. Nothing here touches the heap or writable global state.
 #ifndef NUMVALE_SRC_INTEGER_INT128_H_
 #define NUMVALE_SRC_INTEGER_INT128_H_
 
-#include <assert.h>
 #include <stdint.h>
 #include <string.h>
 
 #include "byte_order.h"
+#include "wide/division.h"
+#include "wide/uint128.h"
 
 namespace numvale::integer {
 
@@ -30,171 +30,35 @@ namespace numvale::integer {
 class PortableInt128 {
  public:
   constexpr PortableInt128() = default;
-  constexpr PortableInt128(uint64_t high, uint64_t low)
-      : low_(low), high_(high) {}
+  constexpr PortableInt128(uint64_t high, uint64_t low) : bits_{low, high} {}
 
-  constexpr uint64_t high() const { return high_; }
-  constexpr uint64_t low() const { return low_; }
+  constexpr uint64_t high() const { return bits_.hi; }
+  constexpr uint64_t low() const { return bits_.lo; }
 
   friend constexpr PortableInt128 operator+(PortableInt128 a,
                                             PortableInt128 b) {
-    const uint64_t low = a.low_ + b.low_;
-    return PortableInt128(a.high_ + b.high_ + (low < a.low_ ? 1 : 0), low);
+    return PortableInt128(wide::Add(a.bits_, b.bits_));
   }
   friend constexpr PortableInt128 operator-(PortableInt128 a) {
-    return PortableInt128(~a.high_ + (a.low_ == 0 ? 1 : 0), ~a.low_ + 1);
+    return PortableInt128(wide::Sub(wide::U128{0, 0}, a.bits_));
   }
   friend constexpr bool operator==(PortableInt128 a, PortableInt128 b) {
-    return a.low_ == b.low_ && a.high_ == b.high_;
-  }
-
-  // The full 128-bit product of a and b: returns the low half.
-  static constexpr uint64_t MulWide(uint64_t a, uint64_t b, uint64_t* high) {
-    const uint64_t a0 = a & 0xFFFFFFFFu, a1 = a >> 32;
-    const uint64_t b0 = b & 0xFFFFFFFFu, b1 = b >> 32;
-    const uint64_t p00 = a0 * b0, p01 = a0 * b1;
-    const uint64_t p10 = a1 * b0, p11 = a1 * b1;
-    const uint64_t middle =
-        (p00 >> 32) + (p01 & 0xFFFFFFFFu) + (p10 & 0xFFFFFFFFu);
-    *high = p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32);
-    return (middle << 32) | (p00 & 0xFFFFFFFFu);
+    return a.bits_ == b.bits_;
   }
 
   // Unsigned quotient and remainder of the bit patterns; divisor != 0.
   static void UnsignedDivMod(PortableInt128 dividend, PortableInt128 divisor,
                              PortableInt128* quotient,
-                             PortableInt128* remainder);
+                             PortableInt128* remainder) {
+    wide::DivMod(dividend.bits_, divisor.bits_, &quotient->bits_,
+                 &remainder->bits_);
+  }
 
  private:
-  uint64_t low_ = 0;
-  uint64_t high_ = 0;
+  explicit constexpr PortableInt128(wide::U128 bits) : bits_(bits) {}
+
+  wide::U128 bits_ = {0, 0};
 };
-
-// Knuth's algorithm D on 32-bit limbs, least significant first:
-// u (m limbs) / v (n limbs), 2 <= n <= m <= 4, v[n - 1] != 0. Writes the
-// m - n + 1 quotient limbs to q and the n remainder limbs to r.
-inline void KnuthDivide(const uint32_t* u, int m, const uint32_t* v, int n,
-                        uint32_t* q, uint32_t* r) {
-  assert(2 <= n && n <= m && m <= 4);
-  assert(v[n - 1] != 0);
-  constexpr uint64_t kBase = uint64_t{1} << 32;
-  /* D1: normalize */
-  // Shift so the divisor's top limb has its high bit set. Shifting a pair
-  // of limbs held in 64 bits keeps s == 0 well defined.
-  const int s = __builtin_clz(v[n - 1]);
-  const auto shifted = [s](uint32_t high, uint32_t low) {
-    return static_cast<uint32_t>(((uint64_t{high} << 32) | low) >> (32 - s));
-  };
-  uint32_t vn[4];
-  uint32_t un[5];
-  for (int i = n - 1; i > 0; --i) vn[i] = shifted(v[i], v[i - 1]);
-  vn[0] = shifted(v[0], 0);
-  un[m] = shifted(0, u[m - 1]);
-  for (int i = m - 1; i > 0; --i) un[i] = shifted(u[i], u[i - 1]);
-  un[0] = shifted(u[0], 0);
-  assert((vn[n - 1] >> 31) != 0);
-
-  /* D2: loop over the quotient limbs, most significant first */
-  for (int j = m - n; j >= 0; --j) {
-    /* D3: estimate the quotient limb */
-    // From the top two dividend limbs; it is at most two too large, and
-    // the test against the next limb removes most of that.
-    const uint64_t top = (uint64_t{un[j + n]} << 32) | un[j + n - 1];
-    uint64_t qhat = top / vn[n - 1];
-    uint64_t rhat = top - qhat * vn[n - 1];
-    while (qhat >= kBase || qhat * vn[n - 2] > ((rhat << 32) | un[j + n - 2])) {
-      --qhat;
-      rhat += vn[n - 1];
-      if (rhat >= kBase) break;
-    }
-    /* D4: multiply and subtract */
-    // qhat * vn from the current window of un.
-    uint64_t carry = 0;
-    uint64_t borrow = 0;
-    for (int i = 0; i < n; ++i) {
-      const uint64_t product = qhat * vn[i] + carry;
-      carry = product >> 32;
-      const uint64_t t = uint64_t{un[i + j]} - (product & 0xFFFFFFFFu) - borrow;
-      un[i + j] = static_cast<uint32_t>(t);
-      borrow = t >> 63;
-    }
-    const uint64_t t = uint64_t{un[j + n]} - carry - borrow;
-    un[j + n] = static_cast<uint32_t>(t);
-    /* D5: test the remainder */
-    q[j] = static_cast<uint32_t>(qhat);
-    if ((t >> 63) != 0) {
-      /* D6: add back */
-      // qhat was still one too large (rare): add the divisor back.
-      q[j] -= 1;
-      uint64_t sum_carry = 0;
-      for (int i = 0; i < n; ++i) {
-        const uint64_t sum = uint64_t{un[i + j]} + vn[i] + sum_carry;
-        un[i + j] = static_cast<uint32_t>(sum);
-        sum_carry = sum >> 32;
-      }
-      un[j + n] += static_cast<uint32_t>(sum_carry);
-    }
-    /* D7: loop on j */
-  }
-  /* D8: unnormalize the remainder */
-  for (int i = 0; i < n; ++i) {
-    r[i] = static_cast<uint32_t>(((uint64_t{un[i + 1]} << 32) | un[i]) >> s);
-  }
-}
-
-inline void ToLimbs(PortableInt128 x, uint32_t limbs[4]) {
-  limbs[0] = static_cast<uint32_t>(x.low());
-  limbs[1] = static_cast<uint32_t>(x.low() >> 32);
-  limbs[2] = static_cast<uint32_t>(x.high());
-  limbs[3] = static_cast<uint32_t>(x.high() >> 32);
-}
-
-inline PortableInt128 FromLimbs(const uint32_t limbs[4]) {
-  return PortableInt128((uint64_t{limbs[3]} << 32) | limbs[2],
-                        (uint64_t{limbs[1]} << 32) | limbs[0]);
-}
-
-inline int SignificantLimbs(const uint32_t limbs[4]) {
-  int n = 4;
-  while (n > 0 && limbs[n - 1] == 0) --n;
-  return n;
-}
-
-inline void PortableInt128::UnsignedDivMod(PortableInt128 dividend,
-                                           PortableInt128 divisor,
-                                           PortableInt128* quotient,
-                                           PortableInt128* remainder) {
-  if ((dividend.high_ | divisor.high_) == 0) {
-    *quotient = PortableInt128(0, dividend.low_ / divisor.low_);
-    *remainder = PortableInt128(0, dividend.low_ % divisor.low_);
-    return;
-  }
-  if (dividend.high_ < divisor.high_ ||
-      (dividend.high_ == divisor.high_ && dividend.low_ < divisor.low_)) {
-    *quotient = PortableInt128();
-    *remainder = dividend;
-    return;
-  }
-  uint32_t u[4], v[4], q[4] = {0, 0, 0, 0}, r[4] = {0, 0, 0, 0};
-  ToLimbs(dividend, u);
-  ToLimbs(divisor, v);
-  const int m = SignificantLimbs(u);
-  const int n = SignificantLimbs(v);
-  if (n == 1) {
-    // Short division by one limb.
-    uint64_t rest = 0;
-    for (int i = m - 1; i >= 0; --i) {
-      const uint64_t part = (rest << 32) | u[i];
-      q[i] = static_cast<uint32_t>(part / v[0]);
-      rest = part % v[0];
-    }
-    r[0] = static_cast<uint32_t>(rest);
-  } else {
-    KnuthDivide(u, m, v, n, q, r);
-  }
-  *quotient = FromLimbs(q);
-  *remainder = FromLimbs(r);
-}
 
 // ---- NativeInt128 ----------------------------------------------------------
 
@@ -222,85 +86,26 @@ class NativeInt128 {
     return a.bits_ == b.bits_;
   }
 
-  static constexpr uint64_t MulWide(uint64_t a, uint64_t b, uint64_t* high) {
-    const NativeUint128 product = NativeUint128{a} * b;
-    *high = static_cast<uint64_t>(product >> 64);
-    return static_cast<uint64_t>(product);
-  }
-
+  // The division of wide/division.h, not the compiler's: its library
+  // routine takes a call, and under the Windows calling convention its
+  // 128-bit arguments and result pass through memory.
   static void UnsignedDivMod(NativeInt128 dividend, NativeInt128 divisor,
                              NativeInt128* quotient, NativeInt128* remainder) {
     if (((dividend.bits_ | divisor.bits_) >> 64) == 0) {
-      // A 64-bit division is much cheaper than the 128-bit library routine.
+      // One 64-bit division, before any conversion.
       const uint64_t n = dividend.low(), d = divisor.low();
       *quotient = NativeInt128(0, n / d);
       *remainder = NativeInt128(0, n % d);
       return;
     }
-#if defined(__x86_64__)
-    // Without the library routine, whose 128-bit arguments and result pass
-    // through memory: under the Windows calling convention, where the
-    // result is written in halves and read back whole, it took three times
-    // the time of the divisions themselves.
-    if (divisor.high() != 0) {
-      WideDivisorDivMod(dividend, divisor, quotient, remainder);
-    } else {
-      // Long division by one 64-bit digit: high / d, then the rest.
-      const uint64_t d = divisor.low();
-      const uint64_t high = dividend.high();
-      uint64_t rest;
-      const uint64_t low = DivideTwoByOne(high % d, dividend.low(), d, &rest);
-      *quotient = NativeInt128(high / d, low);
-      *remainder = NativeInt128(0, rest);
-    }
-    return;
-#endif
-    const NativeUint128 q = dividend.bits_ / divisor.bits_;
-    *quotient = FromBits(q);
-    *remainder = FromBits(dividend.bits_ - q * divisor.bits_);
+    wide::U128 q, r;
+    wide::DivMod({dividend.low(), dividend.high()},
+                 {divisor.low(), divisor.high()}, &q, &r);
+    *quotient = NativeInt128(q.hi, q.lo);
+    *remainder = NativeInt128(r.hi, r.lo);
   }
 
  private:
-#if defined(__x86_64__)
-  // (high:low) / divisor for high < divisor, and the remainder, by the
-  // processor's 128-by-64-bit division, which the compiler does not emit
-  // for a quotient it cannot prove to fit 64 bits.
-  static uint64_t DivideTwoByOne(uint64_t high, uint64_t low, uint64_t divisor,
-                                 uint64_t* remainder) {
-    uint64_t quotient;
-    __asm__("divq %4"
-            : "=a"(quotient), "=d"(*remainder)
-            : "a"(low), "d"(high), "rm"(divisor));
-    return quotient;
-  }
-
-  // divisor >= 2^64, so the quotient fits 64 bits. The quotient of the
-  // halved dividend by the divisor's top 64 bits, normalized, undone by
-  // the normalization, is the quotient or one more than it after one
-  // decrement (Hacker's Delight, 9-5): one hardware division and one
-  // correction, where the library routine takes a call and more branches.
-  static void WideDivisorDivMod(NativeInt128 dividend, NativeInt128 divisor,
-                                NativeInt128* quotient,
-                                NativeInt128* remainder) {
-    const int shift = __builtin_clzll(divisor.high());  // 0 .. 63
-    const uint64_t top = static_cast<uint64_t>((divisor.bits_ << shift) >> 64);
-    const NativeUint128 halved = dividend.bits_ >> 1;
-    // halved < 2^127 <= top * 2^64, so the division cannot overflow.
-    uint64_t unused;
-    uint64_t q = DivideTwoByOne(static_cast<uint64_t>(halved >> 64),
-                                static_cast<uint64_t>(halved), top, &unused) >>
-                 (63 - shift);
-    if (q != 0) --q;
-    NativeUint128 r = dividend.bits_ - NativeUint128{q} * divisor.bits_;
-    if (r >= divisor.bits_) {
-      ++q;
-      r -= divisor.bits_;
-    }
-    *quotient = NativeInt128(0, q);
-    *remainder = FromBits(r);
-  }
-#endif
-
   static constexpr NativeInt128 FromBits(NativeUint128 bits) {
     NativeInt128 x;
     x.bits_ = bits;

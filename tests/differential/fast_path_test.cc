@@ -20,7 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "decimal/digit_groups.h"
 #include "decimal/fast_paths.h"
+#include "decimal/records.h"
 #include "decnumber_oracle.h"
 #include "differential/group_operands.h"
 #include "support.h"
@@ -45,6 +47,49 @@ constexpr long kRandomCases = 300000;  // per export, by default
   ::Decfloat34 sum = a;
   Decfloat34Add(&sum, &b);
   return sum;
+}
+
+// A record from the words the nine-digit groups are encoded to.
+::Decfloat34 FromWords(uint64_t high, uint64_t low) {
+  ::Decfloat34 record;
+  decimal::StoreHostWord(record.bytes, low);
+  decimal::StoreHostWord(record.bytes + 8, high);
+  return record;
+}
+
+// The addition in nine-digit groups, which 32-bit targets' Decfloat34Add
+// takes, on finite operands; decNumber's otherwise.
+::Decfloat34 AddInGroups(const ::Decfloat34& a, const ::Decfloat34& b) {
+  using decimal::HostWord;
+  decimal::GroupedFinite x, y, sum;
+  if (!dpd::DecodeGroups128(HostWord(a.bytes + 8), HostWord(a.bytes), x.group,
+                            &x.exponent, &x.negative) ||
+      !dpd::DecodeGroups128(HostWord(b.bytes + 8), HostWord(b.bytes), y.group,
+                            &y.exponent, &y.negative) ||
+      !decimal::AddGrouped(x, y, &sum)) {
+    return decnumber::Add(a, b);
+  }
+  uint64_t high, low;
+  dpd::EncodeGroups128(sum.group, sum.exponent, sum.negative, &high, &low);
+  return FromWords(high, low);
+}
+
+// The division that shortens exact quotients in nine-digit groups, which
+// 32-bit targets' Decfloat34Div takes, on finite operands; decNumber's
+// otherwise.
+::Decfloat34 DivideInGroups(const ::Decfloat34& a, const ::Decfloat34& b) {
+  using decimal::HostWord;
+  Finite x, y;
+  decimal::GroupedFinite quotient;
+  if (!dpd::DecodeDecimal128(HostWord(a.bytes + 8), HostWord(a.bytes), &x) ||
+      !dpd::DecodeDecimal128(HostWord(b.bytes + 8), HostWord(b.bytes), &y) ||
+      !decimal::DivideGrouped(x, y, &quotient)) {
+    return decnumber::Divide(a, b);
+  }
+  uint64_t high, low;
+  dpd::EncodeGroups128(quotient.group, quotient.exponent, quotient.negative,
+                       &high, &low);
+  return FromWords(high, low);
 }
 
 ::Decfloat34 Divide(const ::Decfloat34& a, const ::Decfloat34& b) {
@@ -75,6 +120,25 @@ TEST(DecletTables, AreDecNumbersOwn) {
   }
 }
 
+// Each declet in each of the five places, beside canonical ones of every
+// kind (large digits in every position) in the others.
+TEST(DecletTables, FiveCanonicalFindsEveryNonCanonicalDeclet) {
+  // 0, 998, 898, 988 and 999, which has every bit set but 8 and 9.
+  const unsigned kNeighbours[] = {0, 0xFE, 0x7E, 0xEE, 0xFF};
+  for (unsigned place = 0; place < 5; ++place) {
+    for (unsigned declet = 0; declet < 1024; ++declet) {
+      for (const unsigned neighbour : kNeighbours) {
+        uint64_t bits = 0;
+        for (unsigned i = 0; i < 5; ++i)
+          bits |= uint64_t{i == place ? declet : neighbour} << (10 * i);
+        EXPECT_EQ(dpd::FiveCanonical(bits | uint64_t{0x3FFF} << 50),
+                  BIN2DPD[DPD2BIN[declet]] == declet)
+            << declet << " at " << place;
+      }
+    }
+  }
+}
+
 // Operands: random coefficients of every length, short ones, runs of
 // nines, powers of ten, values with trailing zeros, zeros; exponents near
 // 0, at both ends of the range and uniform; infinities and NaNs with
@@ -94,7 +158,7 @@ class Source {
     const uint64_t bottom = Bits() % Pow10(low).lo;
     if (count <= 18) return U128{bottom, 0};
     const uint64_t top = Bits() % Pow10(count - 18).lo;
-    return decimal::Add(decimal::Mul64(top, Pow10(18).lo), U128{bottom, 0});
+    return decimal::Add(decimal::MulWide(top, Pow10(18).lo), U128{bottom, 0});
   }
 
   U128 Coefficient() {
@@ -335,8 +399,18 @@ TEST(FastPaths, AdditionGivesDecNumbersRecords) {
                     decnumber::Add, " + ");
 }
 
+TEST(FastPaths, AdditionInDigitGroupsGivesDecNumbersRecords) {
+  ExpectSameRecords([](auto check) { OverOperands(24, check); }, AddInGroups,
+                    decnumber::Add, " + ");
+}
+
 TEST(FastPaths, DivisionGivesDecNumbersRecords) {
   ExpectSameRecords([](auto check) { OverOperands(21, check); }, Divide,
+                    decnumber::Divide, " / ");
+}
+
+TEST(FastPaths, DivisionInDigitGroupsGivesDecNumbersRecords) {
+  ExpectSameRecords([](auto check) { OverOperands(25, check); }, DivideInGroups,
                     decnumber::Divide, " / ");
 }
 
@@ -352,6 +426,24 @@ TEST(FastPaths, AdditionAtGroupBoundariesGivesDecNumbersRecords) {
         OverTextPairs([&] { return source.SumPair(); }, check);
       },
       Add, decnumber::Add, " + ");
+}
+
+TEST(FastPaths, AdditionInDigitGroupsAtGroupBoundariesGivesDecNumbersRecords) {
+  GroupOperands source(30, 34, -6176, 6111);
+  ExpectSameRecords(
+      [&](auto check) {
+        OverTextPairs([&] { return source.SumPair(); }, check);
+      },
+      AddInGroups, decnumber::Add, " + ");
+}
+
+TEST(FastPaths, DivisionInDigitGroupsAtGroupBoundariesGivesDecNumbersRecords) {
+  GroupOperands source(31, 34, -6176, 6111);
+  ExpectSameRecords(
+      [&](auto check) {
+        OverTextPairs([&] { return source.QuotientPair(); }, check);
+      },
+      DivideInGroups, decnumber::Divide, " / ");
 }
 
 TEST(FastPaths, DivisionAtGroupBoundariesGivesDecNumbersRecords) {

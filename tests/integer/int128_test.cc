@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "gtest/gtest.h"
 #include "records.h"
@@ -45,7 +46,7 @@ TYPED_TEST(ValueTypeTest, LoadsAndStoresLittleEndianAtAnyAlignment) {
   EXPECT_EQ(out[0], 0);
 }
 
-TYPED_TEST(ValueTypeTest, MultipliesTo128Bits) {
+TEST(WideMultiply, Gives128Bits) {
   struct Case {
     uint64_t a, b;
     Halves product;
@@ -58,10 +59,9 @@ TYPED_TEST(ValueTypeTest, MultipliesTo128Bits) {
       {10000000000000000000u, 10, {5, 0x6bc75e2d63100000}},
   };
   for (const Case& c : kCases) {
-    uint64_t high = 0;
-    const uint64_t low = TypeParam::MulWide(c.a, c.b, &high);
-    EXPECT_EQ(high, c.product.high) << c.a << " * " << c.b;
-    EXPECT_EQ(low, c.product.low) << c.a << " * " << c.b;
+    const wide::U128 product = wide::MulWide(c.a, c.b);
+    EXPECT_EQ(product.hi, c.product.high) << c.a << " * " << c.b;
+    EXPECT_EQ(product.lo, c.product.low) << c.a << " * " << c.b;
   }
 }
 
@@ -236,6 +236,43 @@ TYPED_TEST(ValueTypeTest, ParsesOutOfRangeTextToItsLowBits) {
     TypeParam value;
     EXPECT_FALSE(Parse(c.text, &value)) << c.text;
     this->ExpectHalves(value, c.value, c.text);
+  }
+}
+
+// The 64-bit division 32-bit targets build from 32-bit steps, against the
+// compiler's: divisors of one word and of two, at every normalization
+// shift, with the correction after the estimate taken and not.
+TEST(WideDivision, SixtyFourBitsInWordsMatchesTheCompilers) {
+  std::vector<uint64_t> values = {1,
+                                  2,
+                                  3,
+                                  0xffffffff,
+                                  0x100000000,
+                                  0x100000001,
+                                  kAllOnes,
+                                  kAllOnes - 1,
+                                  kSignBit,
+                                  kSignBit - 1,
+                                  kSignBit + 1,
+                                  10000000000000000000u};
+  for (int shift = 0; shift < 64; ++shift) {
+    values.push_back(uint64_t{1} << shift);
+    values.push_back((uint64_t{1} << shift) - 1 + (shift == 0));
+    values.push_back(0x9e3779b97f4a7c15u >> shift);
+  }
+  uint64_t state = 0x243f6a8885a308d3u;
+  for (int i = 0; i < 2000; ++i) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    const uint64_t value = state >> (state % 64);
+    values.push_back(value != 0 ? value : 1);
+  }
+  for (const uint64_t n : values) {
+    for (const uint64_t d : values) {
+      uint64_t remainder = 0;
+      const uint64_t quotient = wide::Divide64InWords(n, d, &remainder);
+      ASSERT_EQ(quotient, n / d) << n << " / " << d;
+      ASSERT_EQ(remainder, n % d) << n << " % " << d;
+    }
   }
 }
 

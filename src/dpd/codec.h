@@ -1,0 +1,276 @@
+// Densely packed decimal: the declets, the combination field and the fields
+// of decimal128 and decimal64 records, between a record's 64-bit words
+// (most significant bit first as IEEE 754 numbers them) and a finite value
+// with a binary coefficient. The tables are built here and checked against
+// decNumber's own (DecletTables in tests/differential/fast_path_test.cc).
+#ifndef NUMVALE_SRC_DPD_CODEC_H_
+#define NUMVALE_SRC_DPD_CODEC_H_
+
+#include <stdint.h>
+
+#include "wide/division.h"
+#include "wide/uint128.h"
+
+namespace numvale::dpd {
+
+using wide::U128;
+
+// ---- Declets --------------------------------------------------------------
+
+// IEEE 754's decoding of the ten bits pqr stu v wxy, by the indicator bits
+// v, w, x (and s, t when all three are set). The 24 non-canonical declets,
+// forms of 888 .. 999 with the bits p, q set that three large digits leave
+// unused, read as their canonical forms do.
+constexpr unsigned DecletValue(unsigned d) {
+  const unsigned b = d & 0x3FF;
+  const unsigned hi = (b >> 7) & 7, mid = (b >> 4) & 7, lo = b & 7;
+  const unsigned p = (b >> 7) & 6, s = (b >> 4) & 6;  // pq0, st0
+  const unsigned r = (b >> 7) & 1, u = (b >> 4) & 1, y = b & 1;
+  if ((b & 8) == 0) return hi * 100 + mid * 10 + lo;
+  switch ((b >> 1) & 3) {
+    case 0:
+      return hi * 100 + mid * 10 + 8 + y;
+    case 1:
+      return hi * 100 + (8 + u) * 10 + (s | y);
+    case 2:
+      return (8 + r) * 100 + mid * 10 + (p | y);
+    default:
+      switch ((b >> 5) & 3) {
+        case 0:
+          return (8 + r) * 100 + (8 + u) * 10 + (p | y);
+        case 1:
+          return (8 + r) * 100 + (p | u) * 10 + 8 + y;
+        case 2:
+          return hi * 100 + (8 + u) * 10 + 8 + y;
+        default:
+          return (8 + r) * 100 + (8 + u) * 10 + 8 + y;
+      }
+  }
+}
+
+constexpr unsigned CanonicalDeclet(unsigned n) {
+  const unsigned d2 = n / 100, d1 = n / 10 % 10, d0 = n % 10;
+  const unsigned big =
+      (d2 >= 8 ? 4u : 0u) | (d1 >= 8 ? 2u : 0u) | (d0 >= 8 ? 1u : 0u);
+  const unsigned r = (d2 & 1) << 7, u = (d1 & 1) << 4, y = d0 & 1;
+  switch (big) {
+    case 0:
+      return d2 << 7 | d1 << 4 | d0;
+    case 1:
+      return d2 << 7 | d1 << 4 | 8 | y;
+    case 2:
+      return d2 << 7 | (d0 >> 1) << 5 | u | 0xA | y;
+    case 4:
+      return (d0 >> 1) << 8 | r | d1 << 4 | 0xC | y;
+    case 6:
+      return (d0 >> 1) << 8 | r | u | 0xE | y;
+    case 5:
+      return (d1 >> 1) << 8 | r | 0x20 | u | 0xE | y;
+    case 3:
+      return d2 << 7 | 0x40 | u | 0xE | y;
+    default:
+      return r | 0x60 | u | 0xE | y;
+  }
+}
+
+struct DecletTables {
+  uint16_t value[1024];      // declet -> 0 .. 999; non-canonical ones too
+  uint16_t declet[1000];     // 0 .. 999 -> canonical declet
+  uint16_t canonical[1024];  // declet -> the canonical one of its value
+};
+
+constexpr DecletTables MakeDecletTables() {
+  DecletTables tables{};
+  for (unsigned d = 0; d < 1024; ++d)
+    tables.value[d] = static_cast<uint16_t>(DecletValue(d));
+  for (unsigned n = 0; n < 1000; ++n)
+    tables.declet[n] = static_cast<uint16_t>(CanonicalDeclet(n));
+  for (unsigned d = 0; d < 1024; ++d)
+    tables.canonical[d] = tables.declet[tables.value[d]];
+  return tables;
+}
+
+inline constexpr DecletTables kDeclets = MakeDecletTables();
+
+// `pattern` in each of the `count` ten-bit lanes from bit 0.
+constexpr uint64_t DecletLanes(uint64_t pattern, int count) {
+  uint64_t lanes = 0;
+  for (int i = 0; i < count; ++i) lanes |= pattern << (10 * i);
+  return lanes;
+}
+
+// Whether the five declets in the low 50 bits of bits are all canonical,
+// tested on all at once. A declet is non-canonical when its bits 6, 5, 3,
+// 2 and 1 are set (three large digits) and bit 8 or 9 is too. In each
+// lane, the missing ones of those five bits are at most 0x6E, so adding
+// 0x7F carries into bit 7 exactly when one is missing, and within the lane.
+inline bool FiveCanonical(uint64_t bits) {
+  constexpr uint64_t kIndicators = DecletLanes(0x6E, 5);
+  constexpr uint64_t kLow7 = DecletLanes(0x7F, 5), kBit7 = DecletLanes(0x80, 5);
+  const uint64_t missing = ((~bits & kIndicators) + kLow7) & kBit7;
+  const uint64_t unused_set = ((bits >> 1) | (bits >> 2)) & kBit7;  // 8 or 9
+  return (unused_set & ~missing) == 0;
+}
+
+// The value of the declet at bit `shift` of bits.
+inline unsigned Declet(uint64_t bits, int shift) {
+  return kDeclets.value[(bits >> shift) & 0x3FF];
+}
+
+// Three declets from bit `shift` upwards as one number below 10^9.
+inline uint32_t NineDigits(uint64_t bits, int shift) {
+  return (Declet(bits, shift + 20) * 1000u + Declet(bits, shift + 10)) * 1000u +
+         Declet(bits, shift);
+}
+
+// x / divisor with the remainder taken by subtraction; 32-bit words, so a
+// constant divisor is a multiplication on every target.
+template <uint32_t divisor>
+inline uint32_t Split(uint32_t x, uint32_t* remainder) {
+  const uint32_t quotient = x / divisor;
+  *remainder = x - quotient * divisor;
+  return quotient;
+}
+
+// The three canonical declets of a number below 10^9, in 30 bits. Each
+// declet's digits are divided off the number itself, not off the quotient
+// of another, so that the three multiplications run side by side.
+inline uint64_t EncodeNine(uint32_t digits) {
+  const uint32_t high = digits / 1000000, middle = digits / 1000 % 1000,
+                 low = digits % 1000;
+  return static_cast<uint64_t>(kDeclets.declet[high]) << 20 |
+         static_cast<uint64_t>(kDeclets.declet[middle]) << 10 |
+         kDeclets.declet[low];
+}
+
+// ---- The combination field and the record's top word -------------------
+
+// The five bits below the sign: false for infinities and NaNs; else the
+// leading digit and the exponent's top two bits.
+inline bool Combination(uint64_t top_word, unsigned* lead,
+                        unsigned* exponent_top) {
+  const unsigned field = static_cast<unsigned>(top_word >> 58) & 0x1F;
+  if ((field & 0x18) != 0x18) {
+    *lead = field & 7;
+    *exponent_top = field >> 3;
+    return true;
+  }
+  if ((field & 0x1E) == 0x1E) return false;
+  *lead = 8 + (field & 1);
+  *exponent_top = (field >> 1) & 3;
+  return true;
+}
+
+// The combination field of a finite value's leading digit and biased
+// exponent, whose continuation has `continuation_bits` bits.
+constexpr uint64_t CombinationField(unsigned lead, unsigned biased,
+                                    int continuation_bits) {
+  const unsigned top = biased >> continuation_bits;
+  return lead < 8 ? (top << 3 | lead) : (0x18u | top << 1 | (lead - 8));
+}
+
+// A finite decimal128's more significant word: sign, combination field,
+// twelve exponent bits, then `declets`, the continuation's top 46 bits.
+constexpr uint64_t Decimal128High(bool negative, int32_t exponent,
+                                  unsigned lead, uint64_t declets) {
+  const unsigned biased = static_cast<unsigned>(exponent + 6176);
+  return static_cast<uint64_t>(negative) << 63 |
+         CombinationField(lead, biased, 12) << 58 |
+         static_cast<uint64_t>(biased & 0xFFF) << 46 | declets;
+}
+
+// ---- decimal128 coefficients as nine-digit groups -------------------------
+
+// Four groups, least significant first: three declets each, and the leading
+// digit with two declets in the last.
+inline constexpr int kGroups = 4;
+
+// Sign, combination, 12 exponent bits, 11 declets. False for infinities
+// and NaNs.
+inline bool DecodeGroups128(uint64_t high, uint64_t low, uint32_t* group,
+                            int32_t* exponent, bool* negative) {
+  unsigned lead, exponent_top;
+  if (!Combination(high, &lead, &exponent_top)) return false;
+  *negative = (high >> 63) != 0;
+  *exponent =
+      static_cast<int32_t>(exponent_top << 12 | ((high >> 46) & 0xFFF)) - 6176;
+  group[0] = NineDigits(low, 0);
+  group[1] = NineDigits(low, 30);
+  group[2] = NineDigits(high << 4 | low >> 60, 0);  // declets 6 .. 8
+  group[3] = lead * 1000000u + Declet(high, 36) * 1000u + Declet(high, 26);
+  return true;
+}
+
+// The canonical words of groups below 10^34 and an exponent -6176 .. 6111,
+// as decimal128FromNumber makes them.
+inline void EncodeGroups128(const uint32_t* group, int32_t exponent,
+                            bool negative, uint64_t* high, uint64_t* low) {
+  uint32_t declets_9_10, declet_9;
+  const uint32_t lead = Split<1000000>(group[3], &declets_9_10);
+  const uint32_t declet_10 = Split<1000>(declets_9_10, &declet_9);
+  const uint64_t middle = EncodeNine(group[2]);  // declets 6 .. 8
+  *low = EncodeNine(group[1]) << 30 | EncodeNine(group[0]) | middle << 60;
+  *high = Decimal128High(
+      negative, exponent, lead,
+      static_cast<uint64_t>(kDeclets.declet[declet_10]) << 36 |
+          static_cast<uint64_t>(kDeclets.declet[declet_9]) << 26 | middle >> 4);
+}
+
+// ---- Finite values with binary coefficients ------------------------------
+
+struct Finite {
+  U128 coefficient;
+  int32_t exponent;
+  bool negative;
+};
+
+inline bool DecodeDecimal128(uint64_t high, uint64_t low, Finite* value) {
+  uint32_t group[kGroups];
+  if (!DecodeGroups128(high, low, group, &value->exponent, &value->negative))
+    return false;
+  const uint64_t top = uint64_t{group[3]} * 1000000000u + group[2];
+  const uint64_t bottom = uint64_t{group[1]} * 1000000000u + group[0];
+  // Short coefficients skip the multiplication, which 32-bit targets build
+  // from four.
+  value->coefficient = top == 0
+                           ? U128{bottom, 0}
+                           : wide::Add(wide::MulWide(top, 1000000000000000000u),
+                                       U128{bottom, 0});
+  return true;
+}
+
+// The canonical words of a finite value with coefficient < 10^34 and
+// exponent -6176 .. 6111, as decimal128FromNumber makes them.
+inline void EncodeDecimal128(const Finite& value, uint64_t* high,
+                             uint64_t* low) {
+  // The coefficient in nine-digit groups, split off by exact integer
+  // division only: the speed of a call must not depend on the host's
+  // floating-point state.
+  const U128 c = value.coefficient;
+  uint32_t group[kGroups] = {static_cast<uint32_t>(c.lo), 0, 0, 0};
+  // Below 10^9 (short values) no division is needed at all.
+  if (c.hi != 0 || c.lo >= 1000000000u) {
+    U128 rest = wide::DivSmall(c, 1000000000u, &group[0]);
+    rest = wide::DivSmall(rest, 1000000000u, &group[1]);
+    rest = wide::DivSmall(rest, 1000000000u, &group[2]);
+    group[3] = static_cast<uint32_t>(rest.lo);  // seven digits: c < 10^34
+  }
+  EncodeGroups128(group, value.exponent, value.negative, high, low);
+}
+
+// decimal64: sign, combination, 8 exponent bits, 5 declets.
+inline bool DecodeDecimal64(uint64_t word, Finite* value) {
+  unsigned lead, exponent_top;
+  if (!Combination(word, &lead, &exponent_top)) return false;
+  value->negative = (word >> 63) != 0;
+  value->exponent =
+      static_cast<int32_t>(exponent_top << 8 | ((word >> 50) & 0xFF)) - 398;
+  const uint64_t upper =
+      lead * 1000000u + Declet(word, 40) * 1000u + Declet(word, 30);
+  value->coefficient = U128{upper * 1000000000u + NineDigits(word, 0), 0};
+  return true;
+}
+
+}  // namespace numvale::dpd
+
+#endif  // NUMVALE_SRC_DPD_CODEC_H_
