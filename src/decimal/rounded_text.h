@@ -21,6 +21,7 @@
 
 #include "decimal/decnumber.h"
 #include "decimal/long_text.h"
+#include "wide/digits.h"
 
 namespace numvale::decimal {
 
@@ -40,7 +41,7 @@ struct DroppedDigits {
   // Scans the digits from c on, until count reaches most, and returns the
   // first character after them.
   const char* Scan(const char* c, int64_t most) {
-    return *c < '0' || *c > '9' ? c : ScanDigits(c, most);
+    return !wide::IsDigit(*c) ? c : ScanDigits(c, most);
   }
 
   // Out of line, so that the readers of short texts stay small.
@@ -54,8 +55,7 @@ struct DroppedDigits {
     // text, once its end is known.
     const char* const start = c;
     bool nonzero = false;
-    for (int i = 0; i < 16 && count + i < most && *c >= '0' && *c <= '9';
-         ++i, ++c) {
+    for (int i = 0; i < 16 && count + i < most && wide::IsDigit(*c); ++i, ++c) {
       nonzero = nonzero || *c != '0';
     }
     if (c - start == 16) {

@@ -61,7 +61,7 @@ inline bool ReadSpecialText(const char* text, SpecialText* out) {
   }
   for (c += 3; *c == '0'; ++c) {
   }
-  for (; *c >= '0' && *c <= '9'; ++c) {
+  for (; wide::IsDigit(*c); ++c) {
     if (out->count == 33) return false;
     out->payload[out->count++] = *c;
   }

@@ -48,16 +48,17 @@ inline bool IsNegative(uint64_t top) { return (top >> 63) != 0; }
 
 // The leading digit of a finite record.
 inline unsigned Lead(uint64_t top) {
-  const unsigned field = Field(top);
-  return field < 0x18 ? field & 7 : 8 + (field & 1);
+  unsigned lead, exponent_top;
+  dpd::Combination(top, &lead, &exponent_top);
+  return lead;
 }
 
 // The biased exponent of a finite record whose exponent continuation has
 // `bits` bits.
 inline unsigned BiasedExponent(uint64_t top, int bits) {
-  const unsigned field = Field(top);
-  const unsigned high_bits = field < 0x18 ? field >> 3 : (field >> 1) & 3;
-  return high_bits << bits |
+  unsigned lead, exponent_top;
+  dpd::Combination(top, &lead, &exponent_top);
+  return exponent_top << bits |
          (static_cast<unsigned>(top >> (58 - bits)) & ((1u << bits) - 1));
 }
 
