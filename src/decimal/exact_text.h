@@ -45,11 +45,14 @@ constexpr int64_t kLargestAdjusted = 6144;
 
 }  // namespace exact_text_internal
 
-// Reads text into *out when decNumber reads it exactly (see above); false
-// when the text is for decNumber to read.
-inline bool ReadExactText(const char* text, ExactText* out) {
+// Reads text into *out when decNumber reads it exactly (see above) and it
+// has at most most_digits significant digits; false when the text is for
+// decNumber to read. No caller passes most_digits: as a parameter it
+// measured faster than the same limit as a constant, in DecimalCompare in
+// the 32-bit DLL and natively.
+inline bool ReadExactText(const char* text, ExactText* out,
+                          int32_t most_digits = 34) {
   using namespace exact_text_internal;
-  constexpr int32_t kMostDigits = sizeof out->digits;
   const char* c = text;
   out->negative = *c == '-';
   if (*c == '+' || *c == '-') ++c;
@@ -60,7 +63,7 @@ inline bool ReadExactText(const char* text, ExactText* out) {
     any_digit = true;
   }
   for (; IsDigit(*c); ++c) {
-    if (count == kMostDigits) return false;
+    if (count == most_digits) return false;
     out->digits[count++] = *c;
     any_digit = true;
   }
@@ -74,7 +77,7 @@ inline bool ReadExactText(const char* text, ExactText* out) {
       }
     }
     for (; IsDigit(*c); ++c) {
-      if (count == kMostDigits) return false;
+      if (count == most_digits) return false;
       out->digits[count++] = *c;
       ++fraction_digits;
       any_digit = true;
