@@ -13,9 +13,7 @@ namespace numvale::wide {
 
 // ---- Reading --------------------------------------------------------------
 
-constexpr bool IsDigit(char c) {
-  return static_cast<unsigned char>(c) - unsigned{'0'} < 10;
-}
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The value of eight digit characters at p, the first the most significant,
 // combining pairs, then fours, then the halves, each step on all lanes at
@@ -42,11 +40,13 @@ inline uint32_t EightDigits(const char* p) {
   }
 }
 
-// The value of the n <= 9 digit characters at p, in 32 bits.
+// The value of the n <= 9 digit characters at p, in 32 bits, one by one:
+// for digits just stored a byte at a time, as a copied text's are, an
+// eight-byte load would wait for the stores to retire.
 inline uint32_t NineDigitsValue(const char* p, int n) {
   uint32_t x = 0;
-  for (; n % 8 != 0; --n, ++p) x = x * 10 + static_cast<uint32_t>(*p - '0');
-  return n == 0 ? x : x * 100000000 + EightDigits(p);
+  for (; n > 0; --n, ++p) x = x * 10 + static_cast<uint32_t>(*p - '0');
+  return x;
 }
 
 // The value of the n <= 19 digit characters at p: those before a multiple
