@@ -71,9 +71,9 @@ else()
   # CPack puts CPACK_PACKAGE_DESCRIPTION_SUMMARY first, as the synopsis of
   # both packages.
   set(_about "Numvale lends a host program IEEE 754 decimal128 arithmetic,\n"
-             "computed by decNumber, the reading and comparison of decimal64,\n"
-             "and signed 128-bit integer arithmetic, through sixteen C functions\n"
-             "over caller-owned records.\n")
+             "bit for bit as decNumber computes it, the reading and comparison\n"
+             "of decimal64, and signed 128-bit integer arithmetic, through plain\n"
+             "C functions over caller-owned records.\n")
   string(CONCAT CPACK_COMPONENT_RUNTIME_DESCRIPTION ${_about}
          "This package has the shared library.")
   string(CONCAT CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION ${_about}

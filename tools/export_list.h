@@ -1,4 +1,4 @@
-// The sixteen exports as one list, for programs that load the library and
+// The exports as one list, for programs that load the library and
 // find each export by name: X(name) for each, in the header's order.
 #ifndef NUMVALE_TOOLS_EXPORT_LIST_H_
 #define NUMVALE_TOOLS_EXPORT_LIST_H_

@@ -1,5 +1,6 @@
-// What every decimal export shares: a fresh context per call, a status word
-// without internal bits, no trap ever taken.
+// What every decimal export shares: one fixed context per call and nothing
+// kept between calls, a status word without internal bits, no trap ever
+// taken.
 #include <gtest/gtest.h>
 
 #include <csignal>
