@@ -62,12 +62,17 @@ inline bool ReadExactText(const char* text, ExactText* out) {
     ++c;
     any_digit = true;
   }
-  for (; IsDigit(*c) && count < kKept; ++c) {
+  // The digits past the 34th are scanned out of line, so that the loops
+  // keep the shape of an exact text's.
+  for (; IsDigit(*c); ++c) {
+    if (__builtin_expect(count == kKept, 0)) {
+      c = dropped.ScanDigits(c, kMostDroppedWholeDigits);
+      if (IsDigit(*c)) return false;
+      break;
+    }
     out->digits[count++] = *c;
     any_digit = true;
   }
-  c = dropped.Scan(c, kMostDroppedWholeDigits);  // past the 34th
-  if (IsDigit(*c)) return false;
   int64_t fraction_digits = 0;
   if (*c == '.') {
     ++c;
@@ -77,14 +82,17 @@ inline bool ReadExactText(const char* text, ExactText* out) {
         any_digit = true;
       }
     }
-    for (; IsDigit(*c) && count < kKept; ++c) {
+    for (; IsDigit(*c); ++c) {
+      if (__builtin_expect(count == kKept, 0)) {
+        const int64_t before = dropped.count;
+        c = dropped.ScanDigits(c, INT64_MAX);
+        fraction_digits += dropped.count - before;
+        break;
+      }
       out->digits[count++] = *c;
       ++fraction_digits;
       any_digit = true;
     }
-    const int64_t before = dropped.count;
-    c = dropped.Scan(c, INT64_MAX);
-    fraction_digits += dropped.count - before;
   }
   if (!any_digit) return false;
 

@@ -38,13 +38,9 @@ struct DroppedDigits {
   bool sticky = false;        // any later one is not 0
   const char* end = nullptr;  // the text's end, once looked for
 
-  // Scans the digits from c on, until count reaches most, and returns the
-  // first character after them.
-  const char* Scan(const char* c, int64_t most) {
-    return !wide::IsDigit(*c) ? c : ScanDigits(c, most);
-  }
-
-  // Out of line, so that the readers of short texts stay small.
+  // Scans the digits from c on, the first of which is a digit, until count
+  // reaches most, and returns the first character after them. Out of line,
+  // so that the readers of short texts stay small.
   [[gnu::noinline, gnu::cold]] const char* ScanDigits(const char* c,
                                                       int64_t most) {
     if (count == 0) {
