@@ -340,6 +340,18 @@ __attribute__((noinline)) void WidenByDecNumber(Decfloat34* result,
   StoreDecimal128(result, wide);
 }
 
+// A text that does not read exactly: an infinity or NaN, or one for
+// decNumber. Out of line, so that the exact reader beside it stays small.
+[[gnu::noinline]] uint32_t ReadInexactText(Decfloat34* result,
+                                           const char* text) {
+  SpecialText special;
+  if (numvale::decimal::ReadSpecialText(text, &special)) {
+    StoreDecimal128(result, numvale::decimal::SpecialTextRecord(special));
+    return 0;
+  }
+  return ReadByDecNumber(result, text);
+}
+
 }  // namespace
 
 extern "C" {
@@ -374,12 +386,7 @@ uint32_t NUMVALE_CALL Decfloat34FromString(Decfloat34* result,
                                            const char* text) {
   uint32_t status;
   if (StoreExactText(result, text, &status)) return status;
-  SpecialText special;
-  if (numvale::decimal::ReadSpecialText(text, &special)) {
-    StoreDecimal128(result, numvale::decimal::SpecialTextRecord(special));
-    return 0;
-  }
-  return ReadByDecNumber(result, text);
+  return ReadInexactText(result, text);
 }
 
 int32_t NUMVALE_CALL Decfloat34ToString(const Decfloat34* value, char* text) {
