@@ -374,11 +374,15 @@ TEST(Specials, Decfloat34DivIsDecNumbers) {
   CheckOperation(decNumberDivide, Decfloat34Div, 2);
 }
 
-TEST(Specials, Decfloat34CompareIsDecNumbers) {
-  EveryPair(kWide, 3, [](Words x, Words y) {
-    const ::Decfloat34 a = Record128(x), b = Record128(y);
-    const int32_t order = Decfloat34Compare(&a, &b),
-                  expected = decnumber::Decfloat34Compare(&a, &b);
+// The export's order of every pair of records against decNumber's, the
+// records made by make from the words.
+template <typename Record>
+void CheckOrder(const Format& format, uint64_t seed, Record (*make)(Words),
+                int32_t (*exported)(const Record*, const Record*),
+                int32_t (*oracle)(const Record*, const Record*)) {
+  EveryPair(format, seed, [&](Words x, Words y) {
+    const Record a = make(x), b = make(y);
+    const int32_t order = exported(&a, &b), expected = oracle(&a, &b);
     if (order != expected) {
       ADD_FAILURE() << Image(a) << " with " << Image(b) << ": " << order
                     << ", decNumber " << expected;
@@ -387,17 +391,14 @@ TEST(Specials, Decfloat34CompareIsDecNumbers) {
   });
 }
 
+TEST(Specials, Decfloat34CompareIsDecNumbers) {
+  CheckOrder<::Decfloat34>(kWide, 3, Record128, Decfloat34Compare,
+                           decnumber::Decfloat34Compare);
+}
+
 TEST(Specials, Decimal64CompareIsDecNumbers) {
-  EveryPair(kNarrow, 4, [](Words x, Words y) {
-    const ::Decfloat16 a = Record64(x), b = Record64(y);
-    const int32_t order = Decimal64Compare(&a, &b),
-                  expected = decnumber::Decimal64Compare(&a, &b);
-    if (order != expected) {
-      ADD_FAILURE() << Image(a) << " with " << Image(b) << ": " << order
-                    << ", decNumber " << expected;
-    }
-    return order == expected;
-  });
+  CheckOrder<::Decfloat16>(kNarrow, 4, Record64, Decimal64Compare,
+                           decnumber::Decimal64Compare);
 }
 
 // ---- Texts past 34 significant digits -----------------------------------
