@@ -1,5 +1,6 @@
 // Making and printing Decfloat34 records.
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "decimal/context.h"
@@ -15,13 +16,11 @@
 using numvale::decimal::Decimal128Context;
 using numvale::decimal::ExactText;
 using numvale::decimal::LoadDecimal128;
-using numvale::decimal::LoadDecimal64;
 using numvale::decimal::ReadExactText;
 using numvale::decimal::ShortenLongText;
 using numvale::decimal::ShortText;
 using numvale::decimal::SpecialText;
 using numvale::decimal::StoreDecimal128;
-using numvale::dpd::Combination;
 using numvale::dpd::EncodeNine;
 
 // The codec's declet tables; kDeclets below is the printing's.
@@ -287,30 +286,90 @@ bool StoreExactText(Decfloat34* result, const char* text, uint32_t* status) {
   return true;
 }
 
-// Stores the record decimal64ToNumber and decimal128FromNumber make of a
-// finite decimal64 record: its exponent, leading digit and five declets,
-// each made canonical; false for infinities and NaNs.
-bool StoreWidened(Decfloat34* result, const Decfloat16* narrow) {
-  const uint64_t word = numvale::decimal::HostWord(narrow->bytes);
-  unsigned lead, exponent_top;
-  if (!Combination(word, &lead, &exponent_top)) return false;
-  const int32_t exponent =
-      static_cast<int32_t>(exponent_top << 8 | ((word >> 50) & 0xFF)) - 398;
-  // Canonical declets, the common case, are copied as they are.
-  uint64_t declets = word & ((uint64_t{1} << 50) - 1);
-  if (!numvale::dpd::FiveCanonical(word)) {
-    const auto canonical = [word](int shift) {
-      return static_cast<uint64_t>(kCodec.canonical[(word >> shift) & 0x3FF])
-             << shift;
-    };
-    declets = canonical(40) | canonical(30) | canonical(20) | canonical(10) |
-              canonical(0);
+// A decimal64 record's coefficient continuation, its five declets, in the
+// two words of a decimal128 record that hold them: declets 0 .. 2 and the
+// low two bits of declet 3, then the rest of declet 3 and declet 4.
+struct Continuation {
+  uint32_t low, high;
+};
+
+// How a decimal64 record widens, by its combination field, high being the
+// narrow record's more significant word: the wide record's top word is
+// (high & top_mask) | ((high >> 4 & exponent_mask) + exponent), and its
+// coefficient continuation the narrow one's masked by coefficient_mask,
+// with lead at bit 18 of the second word.
+struct WideningFields {
+  uint32_t top_mask, exponent_mask, exponent, coefficient_mask, lead;
+};
+
+// A finite value's coefficient is below 10^16 however its declets are
+// formed, and its exponent within decimal128's: it widens exactly, and no
+// status is set. Its first digit is the sixteenth from the end, the only
+// digit of the wide record's declet 5, of which it is its own declet. Its
+// biased exponent, 6176 - 398 more than the narrow one, is 5778 .. 6545:
+// the narrow exponent continuation (bits 25 .. 18 of high) adds to the
+// wide one (bits 25 .. 14 of the top word) in place, with no carry out of
+// it. An infinity has no coefficient and drops the signalling bit; a NaN
+// keeps both, with its payload's declets as canonical as a finite value's;
+// the exponent continuation of either is ignored.
+constexpr std::array<WideningFields, 32> MakeWidening() {
+  std::array<WideningFields, 32> table{};
+  for (unsigned field = 0; field < 32; ++field) {
+    unsigned lead = 0, exponent_top = 0;
+    if (numvale::dpd::Combination(uint64_t{field} << 58, &lead,
+                                  &exponent_top)) {
+      const int32_t exponent = static_cast<int32_t>(exponent_top << 8) - 398;
+      table[field] = {
+          0x80000000u, 0xFFu << 14,
+          static_cast<uint32_t>(
+              numvale::dpd::Decimal128High(false, exponent, 0, 0) >> 32),
+          ~0u, lead << 18};
+    } else {
+      const bool nan = field == 0x1F;
+      table[field] = {nan ? 0xFE000000u : 0xF8000000u, 0, 0, nan ? ~0u : 0, 0};
+    }
   }
-  // The narrow record's leading digit is the sixteenth from the end, the
-  // only digit of declet 5 of the wide one.
-  const uint64_t sixteenth = static_cast<uint64_t>(kCodec.declet[lead]) << 50;
-  StoreRecord(result, (word >> 63) != 0, exponent, 0, 0, sixteenth | declets);
+  return table;
+}
+
+constexpr std::array<WideningFields, 32> kWidening = MakeWidening();
+
+// The in-place addition gives the top word the codec packs, for every
+// finite combination field and exponent continuation.
+constexpr bool WideningMatchesCodec() {
+  for (unsigned field = 0; field < 32; ++field) {
+    unsigned lead = 0, exponent_top = 0;
+    if (!numvale::dpd::Combination(uint64_t{field} << 58, &lead,
+                                   &exponent_top)) {
+      continue;
+    }
+    for (uint32_t continuation = 0; continuation < 256; ++continuation) {
+      const uint32_t high = field << 26 | continuation << 18;
+      const int32_t exponent =
+          static_cast<int32_t>(exponent_top << 8 | continuation) - 398;
+      const WideningFields& fields = kWidening[field];
+      if (((high >> 4 & fields.exponent_mask) + fields.exponent) !=
+          numvale::dpd::Decimal128High(false, exponent, 0, 0) >> 32) {
+        return false;
+      }
+    }
+  }
   return true;
+}
+static_assert(WideningMatchesCodec());
+
+// The same declets each made canonical, as decimal64ToNumber reads them and
+// decimal128FromNumber writes them. Out of line: decNumber writes no
+// non-canonical declet, so a record that has one is rare.
+[[gnu::noinline]] Continuation CanonicalContinuation(Continuation declets) {
+  const auto canonical = [](uint32_t bits) -> uint32_t {
+    return kCodec.canonical[bits & 0x3FF];
+  };
+  const uint32_t low = declets.low, high = declets.high;
+  const uint32_t third = canonical(high << 2 | low >> 30);
+  return {canonical(low) | canonical(low >> 10) << 10 |
+              canonical(low >> 20) << 20 | third << 30,
+          third >> 2 | canonical(high >> 8) << 8};
 }
 
 // decNumber's side of the exports, out of line: inlined, its number and
@@ -328,18 +387,6 @@ __attribute__((noinline)) uint32_t ReadByDecNumber(Decfloat34* result,
   return context.status;
 }
 
-// Infinities and NaNs: decNumber keeps the payload its way.
-__attribute__((noinline)) void WidenByDecNumber(Decfloat34* result,
-                                                const Decfloat16* value) {
-  const decimal64 narrow = LoadDecimal64(value);
-  decNumber number;
-  decimal64ToNumber(&narrow, &number);
-  decContext context = Decimal128Context();
-  decimal128 wide;
-  decimal128FromNumber(&wide, &number, &context);
-  StoreDecimal128(result, wide);
-}
-
 // A text that does not read exactly: an infinity or NaN, or one for
 // decNumber. Out of line, so that the exact reader beside it stays small.
 [[gnu::noinline]] uint32_t ReadInexactText(Decfloat34* result,
@@ -352,6 +399,11 @@ __attribute__((noinline)) void WidenByDecNumber(Decfloat34* result,
   return ReadByDecNumber(result, text);
 }
 
+// The top word of a decimal128 record of a non-negative integer below
+// 10^33 with exponent 0: the biased exponent 6176, leading digit 0.
+constexpr uint32_t kExponentZeroTop =
+    static_cast<uint32_t>(numvale::dpd::Decimal128High(false, 0, 0, 0) >> 32);
+
 }  // namespace
 
 extern "C" {
@@ -362,23 +414,30 @@ Decfloat34* NUMVALE_CALL Decfloat34Zero(Decfloat34* result) {
   // by words has each from one store (two 16-bit stores into the top word
   // cannot be forwarded to a 32-bit load).
   numvale::decimal::StoreHostWord(result->bytes, 0);
-  numvale::decimal::StoreHostWord(result->bytes + 8, 0x2208000000000000u);
+  numvale::decimal::StoreHostWord(result->bytes + 8,
+                                  uint64_t{kExponentZeroTop} << 32);
   return result;
 }
 
 Decfloat34* NUMVALE_CALL Decfloat34FromUInt32(Decfloat34* result,
                                               uint32_t value) {
-  // Ten digits at most: the first (0 .. 4, its own declet) and nine more,
-  // split in 32 bits; below 10^9 the nine alone.
-  uint64_t declets;
-  if (value < 1000000000) {
-    declets = EncodeNine(value);
-  } else {
-    uint32_t nine;
-    const uint32_t first = numvale::dpd::Split<1000000000>(value, &nine);
-    declets = static_cast<uint64_t>(first) << 30 | EncodeNine(nine);
+  // Ten digits at most: nine in declets 0 .. 2, the first (0 .. 4) as
+  // declet 3, where a digit below 8 is its own declet, split off in 32
+  // bits; below 10^9 the nine alone.
+  uint32_t nine = value, billions = 0;
+  if (value >= 1000000000) {
+    billions = numvale::dpd::Split<1000000000>(value, &nine);
   }
-  StoreRecord(result, false, 0, 0, 0, declets);
+  const uint32_t declets = static_cast<uint32_t>(EncodeNine(nine));
+  if constexpr (UINTPTR_MAX > 0xFFFFFFFFu) {
+    numvale::decimal::StoreHostWord(result->bytes,
+                                    uint64_t{billions} << 30 | declets);
+    numvale::decimal::StoreHostWord(result->bytes + 8,
+                                    uint64_t{kExponentZeroTop} << 32);
+  } else {
+    numvale::decimal::StoreHostWords32(result->bytes, declets | billions << 30,
+                                       billions >> 2, 0, kExponentZeroTop);
+  }
   return result;
 }
 
@@ -395,10 +454,21 @@ int32_t NUMVALE_CALL Decfloat34ToString(const Decfloat34* value, char* text) {
 
 int32_t NUMVALE_CALL Decfloat16ToDecfloat34(Decfloat34* result,
                                             const Decfloat16* value) {
-  // A finite record's coefficient is below 10^16 however its declets are
-  // formed, and its exponent within decimal128's: it widens exactly.
-  if (StoreWidened(result, value)) return 0;
-  WidenByDecNumber(result, value);
+  // The records decimal64ToNumber and decimal128FromNumber make, in 32-bit
+  // words and without a branch on the kind of value.
+  const uint32_t high = numvale::decimal::HostWord32(value->bytes + 4);
+  Continuation declets = {numvale::decimal::HostWord32(value->bytes),
+                          high & 0x3FFFF};
+  // Canonical declets, the common case, are copied as they are.
+  if (!numvale::dpd::FiveCanonical(declets.low, declets.high)) {
+    declets = CanonicalContinuation(declets);
+  }
+  const WideningFields& fields = kWidening[high >> 26 & 0x1F];
+  const uint32_t top = (high & fields.top_mask) |
+                       ((high >> 4 & fields.exponent_mask) + fields.exponent);
+  numvale::decimal::StoreHostWords32(
+      result->bytes, declets.low & fields.coefficient_mask,
+      (declets.high & fields.coefficient_mask) | fields.lead, 0, top);
   return 0;
 }
 

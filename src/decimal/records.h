@@ -3,6 +3,7 @@
 #define NUMVALE_DECIMAL_RECORDS_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "byte_order.h"
@@ -38,6 +39,35 @@ inline uint64_t HostWord(const uint8_t* bytes) {
 inline void StoreHostWord(uint8_t* bytes, uint64_t word) {
   const uint64_t copied = LittleEndian64(word);
   std::memcpy(bytes, &copied, sizeof copied);
+}
+
+// The same for a record's 32-bit words, the least significant at bytes
+// 0 .. 3: the paths that work in 32-bit words on every target.
+inline uint32_t HostWord32(const uint8_t* bytes) {
+  uint32_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return LittleEndian32(word);
+}
+
+inline void StoreHostWord32(uint8_t* bytes, uint32_t word) {
+  const uint32_t copied = LittleEndian32(word);
+  std::memcpy(bytes, &copied, sizeof copied);
+}
+
+// A decimal128 host record from its four 32-bit words, least significant
+// first: as two 64-bit stores where those are single instructions (four
+// 32-bit ones measured slower there).
+inline void StoreHostWords32(uint8_t* bytes, uint32_t w0, uint32_t w1,
+                             uint32_t w2, uint32_t w3) {
+  if constexpr (UINTPTR_MAX > 0xFFFFFFFFu) {
+    StoreHostWord(bytes, uint64_t{w1} << 32 | w0);
+    StoreHostWord(bytes + 8, uint64_t{w3} << 32 | w2);
+  } else {
+    StoreHostWord32(bytes, w0);
+    StoreHostWord32(bytes + 4, w1);
+    StoreHostWord32(bytes + 8, w2);
+    StoreHostWord32(bytes + 12, w3);
+  }
 }
 
 inline decimal128 LoadDecimal128(const Decfloat34* record) {

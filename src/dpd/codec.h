@@ -93,23 +93,47 @@ constexpr DecletTables MakeDecletTables() {
 inline constexpr DecletTables kDeclets = MakeDecletTables();
 
 // `pattern` in each of the `count` ten-bit lanes from bit 0.
-constexpr uint64_t DecletLanes(uint64_t pattern, int count) {
-  uint64_t lanes = 0;
+constexpr uint32_t DecletLanes(uint32_t pattern, int count) {
+  uint32_t lanes = 0;
   for (int i = 0; i < count; ++i) lanes |= pattern << (10 * i);
   return lanes;
 }
 
-// Whether the five declets in the low 50 bits of bits are all canonical,
-// tested on all at once. A declet is non-canonical when its bits 6, 5, 3,
-// 2 and 1 are set (three large digits) and bit 8 or 9 is too. In each
-// lane, the missing ones of those five bits are at most 0x6E, so adding
-// 0x7F carries into bit 7 exactly when one is missing, and within the lane.
-inline bool FiveCanonical(uint64_t bits) {
-  constexpr uint64_t kIndicators = DecletLanes(0x6E, 5);
-  constexpr uint64_t kLow7 = DecletLanes(0x7F, 5), kBit7 = DecletLanes(0x80, 5);
-  const uint64_t missing = ((~bits & kIndicators) + kLow7) & kBit7;
-  const uint64_t unused_set = ((bits >> 1) | (bits >> 2)) & kBit7;  // 8 or 9
-  return (unused_set & ~missing) == 0;
+// The lanes of the `count` <= 3 declets in the ten-bit lanes from bit 0 of
+// bits that are non-canonical, as bit 8 of each lane, found on all at once.
+// A declet is non-canonical when its bits 6, 5, 3, 2 and 1 are set (three
+// large digits) and bit 8 or 9 is too. In each lane those five bits, with
+// "bit 8 or 9" in bit 7, are at most 0xEE, which adding 0x12 carries into
+// bit 8 and no further.
+constexpr uint32_t NonCanonicalLanes(uint32_t bits, int count) {
+  const uint32_t unused_set =
+      ((bits >> 1) | (bits >> 2)) & DecletLanes(0x80, count);
+  const uint32_t indicators = (bits & DecletLanes(0x6E, count)) | unused_set;
+  return (indicators + DecletLanes(0x12, count)) & DecletLanes(0x100, count);
+}
+
+// The lane test reads each of the 1024 declets as the tables do.
+constexpr bool LaneTestMatchesTables() {
+  for (unsigned d = 0; d < 1024; ++d) {
+    if ((NonCanonicalLanes(d, 1) == 0) != (kDeclets.canonical[d] == d))
+      return false;
+  }
+  return true;
+}
+static_assert(LaneTestMatchesTables());
+
+// Whether the five declets of a decimal64 record's coefficient continuation
+// are all canonical, from its less and more significant 32-bit words:
+// declets 0 .. 2 in the first, 3 across both, 4 at bit 8 of the second.
+constexpr bool FiveCanonical(uint32_t low, uint32_t high) {
+  return (NonCanonicalLanes(low, 3) |
+          NonCanonicalLanes(high << 2 | low >> 30, 2)) == 0;
+}
+
+// The same from the record's 64-bit word.
+constexpr bool FiveCanonical(uint64_t word) {
+  return FiveCanonical(static_cast<uint32_t>(word),
+                       static_cast<uint32_t>(word >> 32));
 }
 
 // The value of the declet at bit `shift` of bits.
@@ -138,17 +162,17 @@ inline uint32_t Split(uint32_t x, uint32_t* remainder) {
 inline uint64_t EncodeNine(uint32_t digits) {
   const uint32_t high = digits / 1000000, middle = digits / 1000 % 1000,
                  low = digits % 1000;
-  return static_cast<uint64_t>(kDeclets.declet[high]) << 20 |
-         static_cast<uint64_t>(kDeclets.declet[middle]) << 10 |
-         kDeclets.declet[low];
+  // 30 bits: put together in 32, which on 32-bit targets is one register.
+  return uint32_t{kDeclets.declet[high]} << 20 |
+         uint32_t{kDeclets.declet[middle]} << 10 | kDeclets.declet[low];
 }
 
 // ---- The combination field and the record's top word -------------------
 
 // The five bits below the sign: false for infinities and NaNs; else the
 // leading digit and the exponent's top two bits.
-inline bool Combination(uint64_t top_word, unsigned* lead,
-                        unsigned* exponent_top) {
+constexpr bool Combination(uint64_t top_word, unsigned* lead,
+                           unsigned* exponent_top) {
   const unsigned field = static_cast<unsigned>(top_word >> 58) & 0x1F;
   if ((field & 0x18) != 0x18) {
     *lead = field & 7;
