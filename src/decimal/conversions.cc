@@ -15,7 +15,6 @@
 
 using numvale::decimal::Decimal128Context;
 using numvale::decimal::ExactText;
-using numvale::decimal::LoadDecimal128;
 using numvale::decimal::ReadExactText;
 using numvale::decimal::ShortenLongText;
 using numvale::decimal::ShortText;
@@ -101,19 +100,27 @@ class DigitWriter {
   int32_t point_;
 };
 
-// Writes the text decimal128ToString writes for the record, byte for byte,
-// into the NUMVALE_DECIMAL_TEXT_SIZE bytes at text, and returns its length.
-// That function prints each declet through two tables and then moves the
-// digits to open room for a full stop or leading zeros; here each declet is
-// one table entry, written once where its digits belong.
-int32_t WriteScientific(const decimal128& record, char* text) {
-  // The four 32-bit words of the record, most significant first, in the
-  // order decNumber reads them on this host.
-  uint32_t words[4];
-  std::memcpy(words, record.bytes, sizeof words);
-  constexpr bool big = numvale::kBigEndianHost;
-  const uint32_t hi = words[big ? 0 : 3], mh = words[big ? 1 : 2],
-                 ml = words[big ? 2 : 1], lo = words[big ? 3 : 0];
+// Declet k of 11 (most significant first) of the coefficient continuation
+// of the host record at bytes, bits 100 - 10k .. 109 - 10k: read in place
+// by one 32-bit load, as copying the declets to an array would put the
+// array on the stack and, in a hardened build, a stack check into the call.
+inline uint32_t DecletAt(const uint8_t* bytes, int32_t k) {
+  const int32_t bit = 100 - 10 * k;
+  return numvale::decimal::HostWord32(bytes + (bit >> 3)) >> (bit & 7) & 0x3FF;
+}
+
+// Writes the text decimal128ToString writes for the host record at bytes,
+// byte for byte, into the NUMVALE_DECIMAL_TEXT_SIZE bytes at text, and
+// returns its length. That function prints each declet through two tables
+// and then moves the digits to open room for a full stop or leading zeros;
+// here each declet is one table entry, written once where its digits
+// belong.
+int32_t WriteScientific(const uint8_t* bytes, char* text) {
+  // The record's four 32-bit words, most significant first.
+  const uint32_t hi = numvale::decimal::HostWord32(bytes + 12),
+                 mh = numvale::decimal::HostWord32(bytes + 8),
+                 ml = numvale::decimal::HostWord32(bytes + 4),
+                 lo = numvale::decimal::HostWord32(bytes);
 
   char* out = text;
   if ((hi >> 31) != 0) *out++ = '-';
@@ -149,19 +156,6 @@ int32_t WriteScientific(const decimal128& record, char* text) {
         DECIMAL128_Bias;
   }
 
-  // The eleven declets of the coefficient continuation, bits 109 .. 0.
-  const uint32_t declets[11] = {(hi >> 4) & 0x3FF,
-                                ((hi & 0xF) << 6) | (mh >> 26),
-                                (mh >> 16) & 0x3FF,
-                                (mh >> 6) & 0x3FF,
-                                ((mh & 0x3F) << 4) | (ml >> 28),
-                                (ml >> 18) & 0x3FF,
-                                (ml >> 8) & 0x3FF,
-                                ((ml & 0xFF) << 2) | (lo >> 30),
-                                (lo >> 20) & 0x3FF,
-                                (lo >> 10) & 0x3FF,
-                                lo & 0x3FF};
-
   // The first declet printed, and the count of significant digits. Only
   // declet 000 reads as zero, so the declets before the first significant
   // one are the whole 10-bit groups among the leading zero bits of the
@@ -175,9 +169,9 @@ int32_t WriteScientific(const decimal128& record, char* text) {
                               : lo != 0 ? 78 + __builtin_clz(lo)
                                         : 109;
     first_declet = zero_bits / 10;
-    count =
-        3 * (10 - first_declet) +
-        std::max<int32_t>(kDeclets.entries[declets[first_declet]].chars[3], 1);
+    count = 3 * (10 - first_declet) +
+            std::max<int32_t>(
+                kDeclets.entries[DecletAt(bytes, first_declet)].chars[3], 1);
   }
 
   // The layout of decimal128ToString (to-scientific-string).
@@ -196,7 +190,7 @@ int32_t WriteScientific(const decimal128& record, char* text) {
     out[0] = static_cast<char>('0' + msd);
     j = 1;
   } else {
-    const DecletChars& entry = kDeclets.leading[declets[first_declet]];
+    const DecletChars& entry = kDeclets.leading[DecletAt(bytes, first_declet)];
     const int32_t n = count - 3 * (10 - first_declet);
     digits.Put(entry, n, 0);
     j = n;
@@ -205,14 +199,15 @@ int32_t WriteScientific(const decimal128& record, char* text) {
   // The declets before the full stop, the one it falls in, those after.
   int32_t i = first_declet;
   for (; i < 11 && j + 3 <= digits.point(); ++i, j += 3) {
-    digits.PutBefore(kDeclets.entries[declets[i]], j);
+    digits.PutBefore(kDeclets.entries[DecletAt(bytes, i)], j);
   }
   if (i < 11 && j < digits.point()) {
-    digits.Put(kDeclets.entries[declets[i]], 3, j);
+    digits.Put(kDeclets.entries[DecletAt(bytes, i)], 3, j);
     ++i;
     j += 3;
   }
-  for (; i < 11; ++i, j += 3) digits.PutAfter(kDeclets.entries[declets[i]], j);
+  for (; i < 11; ++i, j += 3)
+    digits.PutAfter(kDeclets.entries[DecletAt(bytes, i)], j);
   if (point) out[before_point] = '.';
   out += count + point;
 
@@ -449,7 +444,7 @@ uint32_t NUMVALE_CALL Decfloat34FromString(Decfloat34* result,
 }
 
 int32_t NUMVALE_CALL Decfloat34ToString(const Decfloat34* value, char* text) {
-  return WriteScientific(LoadDecimal128(value), text);
+  return WriteScientific(value->bytes, text);
 }
 
 int32_t NUMVALE_CALL Decfloat16ToDecfloat34(Decfloat34* result,
