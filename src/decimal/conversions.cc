@@ -414,6 +414,33 @@ Decfloat34* NUMVALE_CALL Decfloat34Zero(Decfloat34* result) {
   return result;
 }
 
+int32_t NUMVALE_CALL Decfloat16ToDecfloat34(Decfloat34* result,
+                                            const Decfloat16* value) {
+  // The records decimal64ToNumber and decimal128FromNumber make, in 32-bit
+  // words and without a branch on the kind of value.
+  const uint32_t high = numvale::decimal::HostWord32(value->bytes + 4);
+  Continuation declets = {numvale::decimal::HostWord32(value->bytes),
+                          high & 0x3FFFF};
+  // Canonical declets, the common case, are copied as they are.
+  if (!numvale::dpd::FiveCanonical(declets.low, declets.high)) {
+    declets = CanonicalContinuation(declets);
+  }
+  const WideningFields& fields = kWidening[high >> 26 & 0x1F];
+  const uint32_t top = (high & fields.top_mask) |
+                       ((high >> 4 & fields.exponent_mask) + fields.exponent);
+  numvale::decimal::StoreHostWords32(
+      result->bytes, declets.low & fields.coefficient_mask,
+      (declets.high & fields.coefficient_mask) | fields.lead, 0, top);
+  return 0;
+}
+
+uint32_t NUMVALE_CALL Decfloat34FromString(Decfloat34* result,
+                                           const char* text) {
+  uint32_t status;
+  if (StoreExactText(result, text, &status)) return status;
+  return ReadInexactText(result, text);
+}
+
 Decfloat34* NUMVALE_CALL Decfloat34FromUInt32(Decfloat34* result,
                                               uint32_t value) {
   // Ten digits at most: nine in declets 0 .. 2, the first (0 .. 4) as
@@ -436,35 +463,8 @@ Decfloat34* NUMVALE_CALL Decfloat34FromUInt32(Decfloat34* result,
   return result;
 }
 
-uint32_t NUMVALE_CALL Decfloat34FromString(Decfloat34* result,
-                                           const char* text) {
-  uint32_t status;
-  if (StoreExactText(result, text, &status)) return status;
-  return ReadInexactText(result, text);
-}
-
 int32_t NUMVALE_CALL Decfloat34ToString(const Decfloat34* value, char* text) {
   return WriteScientific(value->bytes, text);
-}
-
-int32_t NUMVALE_CALL Decfloat16ToDecfloat34(Decfloat34* result,
-                                            const Decfloat16* value) {
-  // The records decimal64ToNumber and decimal128FromNumber make, in 32-bit
-  // words and without a branch on the kind of value.
-  const uint32_t high = numvale::decimal::HostWord32(value->bytes + 4);
-  Continuation declets = {numvale::decimal::HostWord32(value->bytes),
-                          high & 0x3FFFF};
-  // Canonical declets, the common case, are copied as they are.
-  if (!numvale::dpd::FiveCanonical(declets.low, declets.high)) {
-    declets = CanonicalContinuation(declets);
-  }
-  const WideningFields& fields = kWidening[high >> 26 & 0x1F];
-  const uint32_t top = (high & fields.top_mask) |
-                       ((high >> 4 & fields.exponent_mask) + fields.exponent);
-  numvale::decimal::StoreHostWords32(
-      result->bytes, declets.low & fields.coefficient_mask,
-      (declets.high & fields.coefficient_mask) | fields.lead, 0, top);
-  return 0;
 }
 
 }  // extern "C"
