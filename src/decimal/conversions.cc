@@ -451,6 +451,8 @@ Decfloat34* NUMVALE_CALL Decfloat34FromUInt32(Decfloat34* result,
     billions = numvale::dpd::Split<1000000000>(value, &nine);
   }
   const uint32_t declets = static_cast<uint32_t>(EncodeNine(nine));
+  // Where 64-bit stores are single instructions, two: four 32-bit ones
+  // measured slower there.
   if constexpr (UINTPTR_MAX > 0xFFFFFFFFu) {
     numvale::decimal::StoreHostWord(result->bytes,
                                     uint64_t{billions} << 30 | declets);

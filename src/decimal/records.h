@@ -3,7 +3,6 @@
 #define NUMVALE_DECIMAL_RECORDS_H_
 
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 
 #include "byte_order.h"
@@ -55,19 +54,13 @@ inline void StoreHostWord32(uint8_t* bytes, uint32_t word) {
 }
 
 // A decimal128 host record from its four 32-bit words, least significant
-// first: as two 64-bit stores where those are single instructions (four
-// 32-bit ones measured slower there).
+// first.
 inline void StoreHostWords32(uint8_t* bytes, uint32_t w0, uint32_t w1,
                              uint32_t w2, uint32_t w3) {
-  if constexpr (UINTPTR_MAX > 0xFFFFFFFFu) {
-    StoreHostWord(bytes, uint64_t{w1} << 32 | w0);
-    StoreHostWord(bytes + 8, uint64_t{w3} << 32 | w2);
-  } else {
-    StoreHostWord32(bytes, w0);
-    StoreHostWord32(bytes + 4, w1);
-    StoreHostWord32(bytes + 8, w2);
-    StoreHostWord32(bytes + 12, w3);
-  }
+  StoreHostWord32(bytes, w0);
+  StoreHostWord32(bytes + 4, w1);
+  StoreHostWord32(bytes + 8, w2);
+  StoreHostWord32(bytes + 12, w3);
 }
 
 inline decimal128 LoadDecimal128(const Decfloat34* record) {
