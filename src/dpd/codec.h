@@ -93,28 +93,31 @@ constexpr DecletTables MakeDecletTables() {
 inline constexpr DecletTables kDeclets = MakeDecletTables();
 
 // `pattern` in each of the `count` ten-bit lanes from bit 0.
-constexpr uint32_t DecletLanes(uint32_t pattern, int count) {
-  uint32_t lanes = 0;
+template <typename Word>
+constexpr Word DecletLanes(Word pattern, int count) {
+  Word lanes = 0;
   for (int i = 0; i < count; ++i) lanes |= pattern << (10 * i);
   return lanes;
 }
 
-// The lanes of the `count` <= 3 declets in the ten-bit lanes from bit 0 of
-// bits that are non-canonical, as bit 8 of each lane, found on all at once.
-// A declet is non-canonical when its bits 6, 5, 3, 2 and 1 are set (three
+// The lanes of the `count` declets in the ten-bit lanes from bit 0 of bits
+// that are non-canonical, as bit 8 of each lane, found on all at once. A
+// declet is non-canonical when its bits 6, 5, 3, 2 and 1 are set (three
 // large digits) and bit 8 or 9 is too. In each lane those five bits, with
 // "bit 8 or 9" in bit 7, are at most 0xEE, which adding 0x12 carries into
 // bit 8 and no further.
-constexpr uint32_t NonCanonicalLanes(uint32_t bits, int count) {
-  const uint32_t unused_set =
-      ((bits >> 1) | (bits >> 2)) & DecletLanes(0x80, count);
-  const uint32_t indicators = (bits & DecletLanes(0x6E, count)) | unused_set;
-  return (indicators + DecletLanes(0x12, count)) & DecletLanes(0x100, count);
+template <typename Word>
+constexpr Word NonCanonicalLanes(Word bits, int count) {
+  const Word unused_set =
+      ((bits >> 1) | (bits >> 2)) & DecletLanes<Word>(0x80, count);
+  const Word indicators = (bits & DecletLanes<Word>(0x6E, count)) | unused_set;
+  return (indicators + DecletLanes<Word>(0x12, count)) &
+         DecletLanes<Word>(0x100, count);
 }
 
 // The lane test reads each of the 1024 declets as the tables do.
 constexpr bool LaneTestMatchesTables() {
-  for (unsigned d = 0; d < 1024; ++d) {
+  for (uint32_t d = 0; d < 1024; ++d) {
     if ((NonCanonicalLanes(d, 1) == 0) != (kDeclets.canonical[d] == d))
       return false;
   }
@@ -125,9 +128,14 @@ static_assert(LaneTestMatchesTables());
 // Whether the five declets of a decimal64 record's coefficient continuation
 // are all canonical, from its less and more significant 32-bit words:
 // declets 0 .. 2 in the first, 3 across both, 4 at bit 8 of the second.
+// On 64-bit targets all five in one word, elsewhere three and two.
 constexpr bool FiveCanonical(uint32_t low, uint32_t high) {
-  return (NonCanonicalLanes(low, 3) |
-          NonCanonicalLanes(high << 2 | low >> 30, 2)) == 0;
+  if constexpr (UINTPTR_MAX > 0xFFFFFFFFu) {
+    return NonCanonicalLanes(uint64_t{high} << 32 | low, 5) == 0;
+  } else {
+    return (NonCanonicalLanes(low, 3) |
+            NonCanonicalLanes(high << 2 | low >> 30, 2)) == 0;
+  }
 }
 
 // The same from the record's 64-bit word.
