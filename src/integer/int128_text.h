@@ -57,10 +57,11 @@ inline char* WriteUnpadded(uint64_t x, char* end) {
     x = wide::DivSmall(x, kTenTo8, &eight);
     end = wide::WriteDigitsBefore(eight, 8, end);
   }
-  const uint32_t rest = static_cast<uint32_t>(x);
-  int width = 1;
-  for (uint32_t y = rest; y >= 10; y /= 10) ++width;
-  return wide::WriteDigitsBefore(rest, width, end);
+  // Then two at a time: counting the digits first would take a division
+  // per digit before the first is written.
+  uint32_t rest = static_cast<uint32_t>(x);
+  for (; rest >= 100; rest /= 100) end = wide::WriteDigitsBefore(rest, 2, end);
+  return wide::WriteDigitsBefore(rest, rest >= 10 ? 2 : 1, end);
 }
 
 // Writes exactly 19 digits of x < 10^19 ending just before end.
