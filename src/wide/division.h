@@ -308,7 +308,9 @@ inline void DivMod(NativeU128 dividend, NativeU128 divisor,
     // A quotient of one word: Divide64InWords' method at twice the width,
     // one divq and one correction, where algorithm D takes more.
     const int s = __builtin_clzll(divisor_high);  // 0 .. 63
-    const uint64_t top = static_cast<uint64_t>((divisor << s) >> 64);
+    // The divisor's top 64 bits, normalized, from the words the branch
+    // tested: a 128-bit shift made GCC store them and divide by a copy.
+    const uint64_t top = divisor_high << s | (divisor_low >> 1) >> (63 - s);
     const NativeU128 half = dividend >> 1;  // its top word is below top's 2^63
     uint64_t unused;
     uint64_t q = DivideTwoByOne(static_cast<uint64_t>(half >> 64),
