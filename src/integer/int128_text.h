@@ -154,10 +154,13 @@ inline bool Parse(const char* text, T* value) {
     magnitude = T(0, wide::DigitsValue(p, length));
   } else {
     // The first 38 digits stay below 10^38 < 2^128: two 19-digit chunks.
+    // A head of 19 digits (every value of 38 digits or more: most of the
+    // range) is read with a constant count: straight code, no branches.
     const int head = length <= 38 ? length - 19 : 19;
     const uint64_t low_chunk = wide::DigitsValue(p + head, 19);
-    const wide::U128 scaled =
-        wide::MulWide(wide::DigitsValue(p, head), kTenTo19);
+    const uint64_t high_chunk =
+        head == 19 ? wide::DigitsValue(p, 19) : wide::DigitsValue(p, head);
+    const wide::U128 scaled = wide::MulWide(high_chunk, kTenTo19);
     const uint64_t low = scaled.lo + low_chunk;
     magnitude = T(scaled.hi + (low < low_chunk ? 1 : 0), low);
     // The 39th digit may reach 2^128; a 40th always does (the number is
