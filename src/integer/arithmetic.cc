@@ -22,13 +22,16 @@ extern "C" int32_t NUMVALE_CALL Int128Div(Int128* dividend,
   // The remainder record may be the dividend record, so a zero divisor
   // must leave both untouched.
   if (d == Value()) return 1;
+  // The minimum divided by -1 stores the wrapped quotient (the minimum);
+  // the true quotient does not fit, so this is not reported as success.
+  // Decided first, so that the operands need no registers during the
+  // division.
+  const bool overflow = n == integer::MinValue<Value>() && d == -Value(0, 1);
   Value q, r;
   integer::DivMod(n, d, &q, &r);
   integer::Store(q, dividend);
   integer::Store(r, remainder);
-  // The minimum divided by -1 stores the wrapped quotient (the minimum);
-  // the true quotient does not fit, so this is not reported as success.
-  return n == integer::MinValue<Value>() && d == -Value(0, 1) ? 1 : 0;
+  return overflow ? 1 : 0;
 }
 
 extern "C" int32_t NUMVALE_CALL Int128Compare(const Int128* a,

@@ -65,7 +65,7 @@ class PortableInt128 {
 #if defined(__SIZEOF_INT128__)
 #define NUMVALE_HAVE_NATIVE_INT128 1
 
-__extension__ typedef unsigned __int128 NativeUint128;
+using NativeUint128 = wide::NativeU128;
 
 class NativeInt128 {
  public:
@@ -91,18 +91,8 @@ class NativeInt128 {
   // 128-bit arguments and result pass through memory.
   static void UnsignedDivMod(NativeInt128 dividend, NativeInt128 divisor,
                              NativeInt128* quotient, NativeInt128* remainder) {
-    if (((dividend.bits_ | divisor.bits_) >> 64) == 0) {
-      // One 64-bit division, before any conversion.
-      const uint64_t n = dividend.low(), d = divisor.low();
-      *quotient = NativeInt128(0, n / d);
-      *remainder = NativeInt128(0, n % d);
-      return;
-    }
-    wide::U128 q, r;
-    wide::DivMod({dividend.low(), dividend.high()},
-                 {divisor.low(), divisor.high()}, &q, &r);
-    *quotient = NativeInt128(q.hi, q.lo);
-    *remainder = NativeInt128(r.hi, r.lo);
+    wide::DivMod(dividend.bits_, divisor.bits_, &quotient->bits_,
+                 &remainder->bits_);
   }
 
  private:

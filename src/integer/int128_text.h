@@ -57,10 +57,11 @@ inline char* WriteUnpadded(uint64_t x, char* end) {
     x = wide::DivSmall(x, kTenTo8, &eight);
     end = wide::WriteDigitsBefore(eight, 8, end);
   }
-  const uint32_t rest = static_cast<uint32_t>(x);
-  int width = 1;
-  for (uint32_t y = rest; y >= 10; y /= 10) ++width;
-  return wide::WriteDigitsBefore(rest, width, end);
+  // Then two at a time: counting the digits first would take a division
+  // per digit before the first is written.
+  uint32_t rest = static_cast<uint32_t>(x);
+  for (; rest >= 100; rest /= 100) end = wide::WriteDigitsBefore(rest, 2, end);
+  return wide::WriteDigitsBefore(rest, rest >= 10 ? 2 : 1, end);
 }
 
 // Writes exactly 19 digits of x < 10^19 ending just before end.
@@ -153,10 +154,13 @@ inline bool Parse(const char* text, T* value) {
     magnitude = T(0, wide::DigitsValue(p, length));
   } else {
     // The first 38 digits stay below 10^38 < 2^128: two 19-digit chunks.
+    // A head of 19 digits (every value of 38 digits or more: most of the
+    // range) is read with a constant count: straight code, no branches.
     const int head = length <= 38 ? length - 19 : 19;
     const uint64_t low_chunk = wide::DigitsValue(p + head, 19);
-    const wide::U128 scaled =
-        wide::MulWide(wide::DigitsValue(p, head), kTenTo19);
+    const uint64_t high_chunk =
+        head == 19 ? wide::DigitsValue(p, 19) : wide::DigitsValue(p, head);
+    const wide::U128 scaled = wide::MulWide(high_chunk, kTenTo19);
     const uint64_t low = scaled.lo + low_chunk;
     magnitude = T(scaled.hi + (low < low_chunk ? 1 : 0), low);
     // The 39th digit may reach 2^128; a 40th always does (the number is

@@ -58,7 +58,7 @@ inline uint64_t DivideTwoByOne(uint64_t high, uint64_t low, uint64_t divisor,
 #else
   // A call of __udivti3: the library divides in 32-bit words here (see
   // `Word`), and only the tests of 64-bit words come this way.
-  __extension__ typedef unsigned __int128 Double;
+  using Double = NativeU128;
   const Double part = static_cast<Double>(high) << 64 | low;
   const uint64_t quotient = static_cast<uint64_t>(part / divisor);
   *remainder = low - quotient * divisor;
@@ -79,7 +79,7 @@ struct WordTraits<uint32_t> {
 #ifdef __SIZEOF_INT128__
 template <>
 struct WordTraits<uint64_t> {
-  __extension__ typedef unsigned __int128 Double;
+  using Double = NativeU128;
   static int LeadingZeros(uint64_t w) { return __builtin_clzll(w); }
 };
 #endif
@@ -292,6 +292,67 @@ inline uint64_t DivSmall(uint64_t x, uint32_t divisor, uint32_t* remainder) {
   return quotient;
 }
 
+#if defined(__x86_64__)
+// dividend / divisor and dividend % divisor, divisor != 0, in the
+// compiler's 128-bit type: its comparison and subtraction take no branch
+// and its values stay in register pairs, where on U128 each comparison
+// was a branch per word and the operands went through the stack. At most
+// two divq either way.
+inline void DivMod(NativeU128 dividend, NativeU128 divisor,
+                   NativeU128* quotient, NativeU128* remainder) {
+  const uint64_t dividend_high = static_cast<uint64_t>(dividend >> 64);
+  const uint64_t dividend_low = static_cast<uint64_t>(dividend);
+  const uint64_t divisor_high = static_cast<uint64_t>(divisor >> 64);
+  const uint64_t divisor_low = static_cast<uint64_t>(divisor);
+  if (divisor_high != 0) {
+    // A quotient of one word: Divide64InWords' method at twice the width,
+    // one divq and one correction, where algorithm D takes more.
+    const int s = __builtin_clzll(divisor_high);  // 0 .. 63
+    // The divisor's top 64 bits, normalized, from the words the branch
+    // tested: a 128-bit shift made GCC store them and divide by a copy.
+    const uint64_t top = divisor_high << s | (divisor_low >> 1) >> (63 - s);
+    const NativeU128 half = dividend >> 1;  // its top word is below top's 2^63
+    uint64_t unused;
+    uint64_t q = DivideTwoByOne(static_cast<uint64_t>(half >> 64),
+                                static_cast<uint64_t>(half), top, &unused) >>
+                 (63 - s);
+    if (q != 0) --q;
+    NativeU128 rest = dividend - NativeU128{q} * divisor;
+    if (rest >= divisor) {
+      ++q;
+      rest -= divisor;
+    }
+    *quotient = q;
+    *remainder = rest;
+    return;
+  }
+  if (dividend_high == 0) {
+    *quotient = dividend_low / divisor_low;
+    *remainder = dividend_low % divisor_low;
+    return;
+  }
+  // Long division by one word; its first step only where the high word is
+  // not already below the divisor.
+  uint64_t quotient_high = 0, rest = dividend_high;
+  if (dividend_high >= divisor_low) {
+    quotient_high = dividend_high / divisor_low;
+    rest = dividend_high % divisor_low;
+  }
+  const uint64_t quotient_low =
+      DivideTwoByOne(rest, dividend_low, divisor_low, &rest);
+  *quotient = NativeU128{quotient_high} << 64 | quotient_low;
+  *remainder = rest;
+}
+
+inline void DivMod(U128 dividend, U128 divisor, U128* quotient,
+                   U128* remainder) {
+  NativeU128 q, r;
+  DivMod(NativeU128{dividend.hi} << 64 | dividend.lo,
+         NativeU128{divisor.hi} << 64 | divisor.lo, &q, &r);
+  *quotient = U128{static_cast<uint64_t>(q), static_cast<uint64_t>(q >> 64)};
+  *remainder = U128{static_cast<uint64_t>(r), static_cast<uint64_t>(r >> 64)};
+}
+#else
 // dividend / divisor and dividend % divisor, divisor != 0.
 inline void DivMod(U128 dividend, U128 divisor, U128* quotient,
                    U128* remainder) {
@@ -306,27 +367,6 @@ inline void DivMod(U128 dividend, U128 divisor, U128* quotient,
     *remainder = U128{rest, 0};
     return;
   }
-#if defined(__x86_64__)
-  if (divisor.hi != 0) {
-    // A quotient of one 64-bit word: Divide64InWords' method at twice the
-    // width, one divq and one correction, where algorithm D takes more.
-    const int s = __builtin_clzll(divisor.hi);  // 0 .. 63
-    const uint64_t top =
-        s == 0 ? divisor.hi : divisor.hi << s | divisor.lo >> (64 - s);
-    const U128 half = {dividend.lo >> 1 | dividend.hi << 63, dividend.hi >> 1};
-    uint64_t unused;
-    uint64_t q = DivideTwoByOne(half.hi, half.lo, top, &unused) >> (63 - s);
-    if (q != 0) --q;
-    U128 rest = Sub(dividend, MulLow(U128{q, 0}, divisor));
-    if (!(rest < divisor)) {
-      ++q;
-      rest = Sub(rest, divisor);
-    }
-    *quotient = U128{q, 0};
-    *remainder = rest;
-    return;
-  }
-#endif
   constexpr int kWords = kMaxDivisorWords<Word>;
   Word u[kWords], v[kWords], q[kWords] = {}, r[kWords] = {};
   ToWords(dividend, u);
@@ -340,6 +380,21 @@ inline void DivMod(U128 dividend, U128 divisor, U128* quotient,
   *quotient = FromWords(q);
   *remainder = FromWords(r);
 }
+
+#ifdef __SIZEOF_INT128__
+inline void DivMod(NativeU128 dividend, NativeU128 divisor,
+                   NativeU128* quotient, NativeU128* remainder) {
+  U128 q, r;
+  DivMod(U128{static_cast<uint64_t>(dividend),
+              static_cast<uint64_t>(dividend >> 64)},
+         U128{static_cast<uint64_t>(divisor),
+              static_cast<uint64_t>(divisor >> 64)},
+         &q, &r);
+  *quotient = NativeU128{q.hi} << 64 | q.lo;
+  *remainder = NativeU128{r.hi} << 64 | r.lo;
+}
+#endif
+#endif
 
 }  // namespace numvale::wide
 

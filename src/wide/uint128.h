@@ -13,6 +13,11 @@ struct U128 {
   uint64_t lo, hi;
 };
 
+#ifdef __SIZEOF_INT128__
+// The compiler's 128-bit type, where it has one.
+__extension__ typedef unsigned __int128 NativeU128;
+#endif
+
 constexpr bool operator<(U128 a, U128 b) {
   return a.hi != b.hi ? a.hi < b.hi : a.lo < b.lo;
 }
@@ -35,8 +40,7 @@ constexpr U128 Sub(U128 a, U128 b) {
 // 128-bit type, else four 32-by-32-bit products.
 constexpr U128 MulWide(uint64_t a, uint64_t b) {
 #ifdef __SIZEOF_INT128__
-  __extension__ typedef unsigned __int128 Wide;
-  const Wide p = static_cast<Wide>(a) * b;
+  const NativeU128 p = static_cast<NativeU128>(a) * b;
   return {static_cast<uint64_t>(p), static_cast<uint64_t>(p >> 64)};
 #else
   const uint64_t a0 = a & 0xFFFFFFFFu, a1 = a >> 32;
