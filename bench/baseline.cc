@@ -37,7 +37,7 @@ Baseline Load(const char* path) {
   } else {                                                        \
     Fail("has no export", #name);                                 \
   }
-  NUMVALE_BENCH_EXPORTS(NUMVALE_BENCH_FIND)
+  NUMVALE_EXPORTS(NUMVALE_BENCH_FIND)
 #undef NUMVALE_BENCH_FIND
   return baseline;
 }

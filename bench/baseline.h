@@ -5,31 +5,14 @@
 #ifndef NUMVALE_BENCH_BASELINE_H_
 #define NUMVALE_BENCH_BASELINE_H_
 
+#include "export_list.h"
 #include "numvale.h"
 
 namespace numvale::bench {
 
-#define NUMVALE_BENCH_EXPORTS(X) \
-  X(Decfloat34Zero)              \
-  X(Decfloat34FromUInt32)        \
-  X(Decfloat34FromString)        \
-  X(Decfloat34ToString)          \
-  X(Decfloat16ToDecfloat34)      \
-  X(Decfloat34Add)               \
-  X(Decfloat34Div)               \
-  X(Decfloat34Compare)           \
-  X(DecimalAdd)                  \
-  X(DecimalCompare)              \
-  X(Decimal64Compare)            \
-  X(Int128FromString)            \
-  X(Int128ToString)              \
-  X(Int128Add)                   \
-  X(Int128Div)                   \
-  X(Int128Compare)
-
 struct Baseline {
 #define NUMVALE_BENCH_POINTER(name) decltype(&::name) name;
-  NUMVALE_BENCH_EXPORTS(NUMVALE_BENCH_POINTER)
+  NUMVALE_EXPORTS(NUMVALE_BENCH_POINTER)
 #undef NUMVALE_BENCH_POINTER
 };
 
