@@ -120,35 +120,118 @@ inline void RoundHalfEven(Remainder dropped, U128* coefficient,
   }
 }
 
-// x / 10^count for count 1 .. 4 (constant divisors), with the remainder.
+// ---- Division by powers of ten ---------------------------------------------
+
+// The more significant half of the 256-bit product a * b.
+inline U128 MulHigh(U128 a, U128 b) {
+  const U128 low = MulWide(a.lo, b.lo), cross = MulWide(a.lo, b.hi),
+             other = MulWide(a.hi, b.lo);
+  const U128 middle =
+      Add(Add(U128{low.hi, 0}, U128{cross.lo, 0}), U128{other.lo, 0});
+  return Add(Add(MulWide(a.hi, b.hi), U128{cross.hi, 0}),
+             U128{other.hi + middle.hi, 0});
+}
+
+// Granlund and Montgomery's multipliers for division by 10^k, k 1 .. 19,
+// of dividends below 2^127: with 2^(l - 1) < 10^k <= 2^l, the multiplier
+// m = ceil(2^(127 + l) / 10^k) lies below 2^128 and exceeds 2^(127 + l) /
+// 10^k by less than 2^l / 10^k, so x * m / 2^(127 + l) has the floor of
+// x / 10^k for every such x. `shift` is l - 1: the quotient is the top half
+// of x * m shifted right by it.
+struct PowerReciprocal {
+  U128 multiplier;
+  int shift;
+};
+
+struct PowerReciprocals {
+  PowerReciprocal of[20];  // 10^1 .. 10^19 (of[0] unused)
+};
+
+constexpr PowerReciprocals MakePowerReciprocals() {
+  PowerReciprocals reciprocals{};
+  for (int k = 1; k < 20; ++k) {
+    const U128 divisor = wide::kPowersOfTen.value[k];
+    int l = 0;
+    for (U128 power{1, 0}; power < divisor; power = Add(power, power)) ++l;
+    // 2^(127 + l) / divisor, one bit at a time.
+    U128 quotient{0, 0}, rest{0, 0};
+    for (int bit = 127 + l; bit >= 0; --bit) {
+      rest = {rest.lo << 1 | (bit == 127 + l ? 1u : 0u),
+              rest.hi << 1 | rest.lo >> 63};
+      quotient = {quotient.lo << 1, quotient.hi << 1 | quotient.lo >> 63};
+      if (!(rest < divisor)) {
+        rest = Sub(rest, divisor);
+        quotient.lo |= 1;
+      }
+    }
+    if (!IsZero(rest)) quotient = Add(quotient, U128{1, 0});
+    reciprocals.of[k] = {quotient, l - 1};
+  }
+  return reciprocals;
+}
+
+inline constexpr PowerReciprocals kPowerReciprocals = MakePowerReciprocals();
+
+// x / 10^k and the remainder, for x < 2^127 and k 1 .. 19: four products
+// side by side, where a division of 128 bits takes four dependent steps
+// (and a divisor that is not a constant, four division instructions). For
+// 64-bit targets: 32-bit ones build each product from four.
+inline U128 DividePow10(U128 x, int k, uint64_t* remainder) {
+  const PowerReciprocal& reciprocal = kPowerReciprocals.of[k];
+  const U128 top = MulHigh(x, reciprocal.multiplier);
+  const int s = reciprocal.shift;  // 3 .. 63
+  const U128 quotient = {top.lo >> s | top.hi << (64 - s), top.hi >> s};
+  *remainder = x.lo - quotient.lo * Pow10(k).lo;  // < 10^k
+  return quotient;
+}
+
+// x / 10^count for count 1 .. 4, with the remainder: by the reciprocal on
+// 64-bit targets, by constant divisors on 32-bit ones.
 inline U128 DropDigits(U128 x, int count, uint32_t* dropped) {
-  switch (count) {
-    case 1:
-      return DivSmall(x, 10, dropped);
-    case 2:
-      return DivSmall(x, 100, dropped);
-    case 3:
-      return DivSmall(x, 1000, dropped);
-    default:
-      return DivSmall(x, 10000, dropped);
+  if constexpr (wide::kNativeDivide64) {
+    uint64_t rest;
+    const U128 kept = DividePow10(x, count, &rest);
+    *dropped = static_cast<uint32_t>(rest);
+    return kept;
+  } else {
+    switch (count) {
+      case 1:
+        return DivSmall(x, 10, dropped);
+      case 2:
+        return DivSmall(x, 100, dropped);
+      case 3:
+        return DivSmall(x, 1000, dropped);
+      default:
+        return DivSmall(x, 10000, dropped);
+    }
   }
 }
 
-// x / 10^count, and whether any digit dropped was not 0.
+// x / 10^count, and whether any digit dropped was not 0; x < 10^34.
 inline U128 Truncate(U128 x, int count, bool* sticky) {
   if (count >= kDigits) {
     *sticky = !IsZero(x);
     return U128{0, 0};
   }
-  uint32_t dropped;
   bool any = false;
-  for (; count >= 9; count -= 9) {
-    x = DivSmall(x, 1000000000u, &dropped);
+  if constexpr (wide::kNativeDivide64) {
+    uint64_t dropped;
+    for (; count > 19; count -= 19) {
+      x = DividePow10(x, 19, &dropped);
+      any = any || dropped != 0;
+    }
+    x = DividePow10(x, count, &dropped);
     any = any || dropped != 0;
-  }
-  if (count > 0) {
-    x = DivSmall(x, static_cast<uint32_t>(Pow10(count).lo), &dropped);
-    any = any || dropped != 0;
+  } else {
+    uint32_t dropped;
+    for (; count >= 9; count -= 9) {
+      x = DivSmall(x, 1000000000u, &dropped);
+      any = any || dropped != 0;
+    }
+    if (count > 0) {
+      x = DivSmall(x, static_cast<uint32_t>(Pow10(count).lo), &dropped);
+      any = any || dropped != 0;
+    }
   }
   *sticky = any;
   return x;

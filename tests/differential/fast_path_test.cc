@@ -682,5 +682,50 @@ TEST(DivideWords, AdversarialWordsMatchLongDivision) {
 #endif
 }
 
+// ---- Division by powers of ten ---------------------------------------------
+
+#ifdef __SIZEOF_INT128__
+// DividePow10 at every power it takes against the compiler's own 128-bit
+// division: dividends next to multiples of the power (where a quotient
+// one off would show), next to 10^38, and random ones below 10^38.
+TEST(DividePow10, MatchesIntegerDivision) {
+  __extension__ typedef unsigned __int128 Native;
+  const auto native = [](U128 x) { return Native{x.hi} << 64 | x.lo; };
+  const Native kLimit = native(Pow10(38));
+  std::mt19937_64 random(26);
+  long failures = 0;
+  for (int k = 1; k <= 19; ++k) {
+    const Native power = native(Pow10(k));
+    for (long i = 0; i < 100000; ++i) {
+      const Native bits = Native{random()} << 64 | random();
+      Native x;
+      switch (i % 3) {
+        case 0:  // a multiple of 10^k, or one either side
+          x = bits % (kLimit / power) * power + random() % 3 - 1;
+          break;
+        case 1:
+          x = kLimit - 1 - random() % 1000;
+          break;
+        default:
+          x = bits % kLimit;
+          break;
+      }
+      if (x >= kLimit) x = kLimit - 1;
+      uint64_t remainder;
+      const U128 quotient = decimal::DividePow10(
+          U128{static_cast<uint64_t>(x), static_cast<uint64_t>(x >> 64)}, k,
+          &remainder);
+      if ((native(quotient) != x / power || remainder != x % power) &&
+          ++failures <= 10) {
+        ADD_FAILURE() << "10^" << k << " into " << std::hex
+                      << static_cast<uint64_t>(x >> 64) << ":"
+                      << static_cast<uint64_t>(x);
+      }
+    }
+  }
+  EXPECT_EQ(failures, 0);
+}
+#endif
+
 }  // namespace
 }  // namespace numvale::test
