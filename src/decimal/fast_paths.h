@@ -259,7 +259,13 @@ __attribute__((always_inline)) inline bool AddFinite(const Finite& x,
   // exponent whatever the shift.)
   int scale = shift;
   if (!IsZero(high.coefficient) && !ScaledFits(high.coefficient, shift)) {
-    const int room = 37 - DigitCount(high.coefficient);
+    // 34 digits, as every rounded result has, tested first: DigitCount's
+    // product and lookup would lie on the sum's longest chain.
+    const int digits =
+        __builtin_expect(!(high.coefficient < Pow10(kDigits - 1)), 1)
+            ? kDigits
+            : DigitCount(high.coefficient);
+    const int room = 37 - digits;
     if (room < scale) scale = room;
   }
   bool sticky = false;
@@ -294,7 +300,10 @@ __attribute__((always_inline)) inline bool AddFinite(const Finite& x,
   // The sum's exponent is at least the lower operand's, -6176 or more, so
   // the rounded one is at least -6175 and its adjusted exponent at least
   // -6142: an inexact sum is never subnormal.
-  int drop = DigitCount(total) - kDigits;
+  // The digits past the 34th, 1 .. 4, by comparisons side by side.
+  const int drop = 1 + !(total < Pow10(kDigits + 1)) +
+                   !(total < Pow10(kDigits + 2)) +
+                   !(total < Pow10(kDigits + 3));
   uint32_t dropped;
   U128 kept = DropDigits(total, drop, &dropped);
   const uint32_t half = 5 * static_cast<uint32_t>(Pow10(drop - 1).lo);
