@@ -76,13 +76,19 @@ inline void EncodeResult(const Finite& value, uint64_t* high, uint64_t* low) {
   constexpr uint32_t kE9 = 1000000000u;
   const U128 c = value.coefficient;
   uint32_t group[dpd::kGroups] = {static_cast<uint32_t>(c.lo), 0, 0, 0};
-  if (c.hi != 0 || c.lo >= kE9) {
+  if (c.hi != 0) {
     uint64_t bottom;
     const uint64_t top = SplitAt18(c, &bottom);
     group[0] = static_cast<uint32_t>(bottom % kE9);
     group[1] = static_cast<uint32_t>(bottom / kE9);
     group[2] = static_cast<uint32_t>(top % kE9);
     group[3] = static_cast<uint32_t>(top / kE9);
+  } else if (c.lo >= kE9) {
+    // Below 2^64 the lowest group is split off first, straight from c.
+    const uint64_t rest = c.lo / kE9;
+    group[0] = static_cast<uint32_t>(c.lo - rest * kE9);
+    group[1] = static_cast<uint32_t>(rest % kE9);
+    group[2] = static_cast<uint32_t>(rest / kE9);
   }
   dpd::EncodeGroups128(group, value.exponent, value.negative, high, low);
 }
