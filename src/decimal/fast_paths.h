@@ -8,6 +8,7 @@
 #define NUMVALE_DECIMAL_FAST_PATHS_H_
 
 #include <cstddef>
+#include <cstdint>
 
 #include "decimal/dpd.h"
 #include "wide/division.h"
@@ -243,14 +244,22 @@ inline U128 Truncate(U128 x, int count, bool* sticky) {
   return x;
 }
 
+// Where 64-bit words are native, AddFinite is always inlined: GCC keeps it
+// out of line in Decfloat34Add, whose frame the records' specials widen, and
+// then the operands and the sum pass through memory under a stack check.
+// 32-bit targets add records in digit groups, and forced into DecimalAdd
+// there it only takes registers from that export's other paths.
+#if UINTPTR_MAX > 0xFFFFFFFFu
+#define NUMVALE_ADD_FINITE_INLINE __attribute__((always_inline)) inline
+#else
+#define NUMVALE_ADD_FINITE_INLINE inline
+#endif
+
 // decNumberAdd of two finite values, where the result is not clamped: the
 // exact sum at the lower exponent when it fits 34 digits, else the sum
-// rounded half-even to 34 digits. Always inlined: GCC keeps it out of line
-// in the export, whose frame the records' specials widen, and then the
-// operands and the sum pass through memory under a stack check.
-__attribute__((always_inline)) inline bool AddFinite(const Finite& x,
-                                                     const Finite& y,
-                                                     Finite* sum) {
+// rounded half-even to 34 digits.
+NUMVALE_ADD_FINITE_INLINE bool AddFinite(const Finite& x, const Finite& y,
+                                         Finite* sum) {
   const Finite& high = x.exponent >= y.exponent ? x : y;  // exponent-wise
   const Finite& low = x.exponent >= y.exponent ? y : x;
   const int shift = high.exponent - low.exponent;
@@ -325,6 +334,8 @@ __attribute__((always_inline)) inline bool AddFinite(const Finite& x,
   sum->exponent = exponent;
   return true;
 }
+
+#undef NUMVALE_ADD_FINITE_INLINE
 
 // ---- Division -----------------------------------------------------------
 
