@@ -129,7 +129,9 @@ inline void RoundHalfEven(Remainder dropped, U128* coefficient,
 
 // ---- Division by powers of ten ---------------------------------------------
 
-// The more significant half of the 256-bit product a * b.
+// The more significant half of the 256-bit product a * b, for a < 2^127:
+// a.hi * b.lo's top word is then below 2^63, and takes the middle words'
+// carry without one of its own.
 inline U128 MulHigh(U128 a, U128 b) {
   const U128 low = MulWide(a.lo, b.lo), cross = MulWide(a.lo, b.hi),
              other = MulWide(a.hi, b.lo);
