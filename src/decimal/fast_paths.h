@@ -8,6 +8,7 @@
 #define NUMVALE_DECIMAL_FAST_PATHS_H_
 
 #include <cstddef>
+#include <cstdint>
 
 #include "decimal/dpd.h"
 #include "wide/division.h"
@@ -48,6 +49,51 @@ inline int32_t CompareFinite(const Finite& x, const Finite& y) {
   return x.negative ? -magnitude : magnitude;
 }
 
+// ---- Results' records -----------------------------------------------------
+
+// c / 10^18, the remainder to *bottom, for c < 10^34, by one multiplication:
+// s = c / 2^49 fits 64 bits, and with m = floor(2^123 / 10^18) < 2^64,
+// s * m / 2^74 lies between c / 10^18 - 0.002 and c / 10^18, so its floor
+// is the quotient or one less, which the remainder then shows. (A chain of
+// 32-bit steps takes several times as long.)
+inline uint64_t SplitAt18(U128 c, uint64_t* bottom) {
+  constexpr uint64_t kE18 = 1000000000000000000u;
+  constexpr uint64_t kReciprocal = 10633823966279326983u;  // 2^123 / 10^18
+  const uint64_t s = c.hi << 15 | c.lo >> 49;
+  uint64_t top = MulWide(s, kReciprocal).hi >> 10;
+  uint64_t rest = c.lo - top * kE18;  // below 2 * 10^18, so exact mod 2^64
+  const bool over = rest >= kE18;
+  top += over ? 1 : 0;
+  rest -= over ? kE18 : 0;
+  *bottom = rest;
+  return top;
+}
+
+// The canonical words of a finite value with coefficient < 10^34 and
+// exponent -6176 .. 6111, as decimal128FromNumber makes them: the
+// coefficient split at 10^18, then each part at 10^9 (constant divisors,
+// so multiplications), and the four groups encoded by the codec.
+inline void EncodeResult(const Finite& value, uint64_t* high, uint64_t* low) {
+  constexpr uint32_t kE9 = 1000000000u;
+  const U128 c = value.coefficient;
+  uint32_t group[dpd::kGroups] = {static_cast<uint32_t>(c.lo), 0, 0, 0};
+  if (c.hi != 0) {
+    uint64_t bottom;
+    const uint64_t top = SplitAt18(c, &bottom);
+    group[0] = static_cast<uint32_t>(bottom % kE9);
+    group[1] = static_cast<uint32_t>(bottom / kE9);
+    group[2] = static_cast<uint32_t>(top % kE9);
+    group[3] = static_cast<uint32_t>(top / kE9);
+  } else if (c.lo >= kE9) {
+    // Below 2^64 the lowest group is split off first, straight from c.
+    const uint64_t rest = c.lo / kE9;
+    group[0] = static_cast<uint32_t>(c.lo - rest * kE9);
+    group[1] = static_cast<uint32_t>(rest % kE9);
+    group[2] = static_cast<uint32_t>(rest / kE9);
+  }
+  dpd::EncodeGroups128(group, value.exponent, value.negative, high, low);
+}
+
 // ---- Rounding -------------------------------------------------------------
 
 // What a rounded coefficient dropped, against half a unit of its last
@@ -81,44 +127,141 @@ inline void RoundHalfEven(Remainder dropped, U128* coefficient,
   }
 }
 
-// x / 10^count for count 1 .. 4 (constant divisors), with the remainder.
+// ---- Division by powers of ten ---------------------------------------------
+
+// The more significant half of the 256-bit product a * b, for a < 2^127:
+// a.hi * b.lo's top word is then below 2^63, and takes the middle words'
+// carry without one of its own.
+inline U128 MulHigh(U128 a, U128 b) {
+  const U128 low = MulWide(a.lo, b.lo), cross = MulWide(a.lo, b.hi),
+             other = MulWide(a.hi, b.lo);
+  const U128 middle =
+      Add(Add(U128{low.hi, 0}, U128{cross.lo, 0}), U128{other.lo, 0});
+  return Add(Add(MulWide(a.hi, b.hi), U128{cross.hi, 0}),
+             U128{other.hi + middle.hi, 0});
+}
+
+// Granlund and Montgomery's multipliers for division by 10^k, k 1 .. 19,
+// of dividends below 2^127: with 2^(l - 1) < 10^k <= 2^l, the multiplier
+// m = ceil(2^(127 + l) / 10^k) lies below 2^128 and exceeds 2^(127 + l) /
+// 10^k by less than 2^l / 10^k, so x * m / 2^(127 + l) has the floor of
+// x / 10^k for every such x. `shift` is l - 1: the quotient is the top half
+// of x * m shifted right by it.
+struct PowerReciprocal {
+  U128 multiplier;
+  int shift;
+};
+
+struct PowerReciprocals {
+  PowerReciprocal of[20];  // 10^1 .. 10^19 (of[0] unused)
+};
+
+constexpr PowerReciprocals MakePowerReciprocals() {
+  PowerReciprocals reciprocals{};
+  for (int k = 1; k < 20; ++k) {
+    const U128 divisor = wide::kPowersOfTen.value[k];
+    int l = 0;
+    for (U128 power{1, 0}; power < divisor; power = Add(power, power)) ++l;
+    // 2^(127 + l) / divisor, one bit at a time.
+    U128 quotient{0, 0}, rest{0, 0};
+    for (int bit = 127 + l; bit >= 0; --bit) {
+      rest = {rest.lo << 1 | (bit == 127 + l ? 1u : 0u),
+              rest.hi << 1 | rest.lo >> 63};
+      quotient = {quotient.lo << 1, quotient.hi << 1 | quotient.lo >> 63};
+      if (!(rest < divisor)) {
+        rest = Sub(rest, divisor);
+        quotient.lo |= 1;
+      }
+    }
+    if (!IsZero(rest)) quotient = Add(quotient, U128{1, 0});
+    reciprocals.of[k] = {quotient, l - 1};
+  }
+  return reciprocals;
+}
+
+inline constexpr PowerReciprocals kPowerReciprocals = MakePowerReciprocals();
+
+// x / 10^k and the remainder, for x < 2^127 and k 1 .. 19: four products
+// side by side, where a division of 128 bits takes four dependent steps
+// (and a divisor that is not a constant, four division instructions). For
+// 64-bit targets: 32-bit ones build each product from four.
+inline U128 DividePow10(U128 x, int k, uint64_t* remainder) {
+  const PowerReciprocal& reciprocal = kPowerReciprocals.of[k];
+  const U128 top = MulHigh(x, reciprocal.multiplier);
+  const int s = reciprocal.shift;  // 3 .. 63
+  const U128 quotient = {top.lo >> s | top.hi << (64 - s), top.hi >> s};
+  *remainder = x.lo - quotient.lo * Pow10(k).lo;  // < 10^k
+  return quotient;
+}
+
+// x / 10^count for count 1 .. 4, with the remainder: by the reciprocal on
+// 64-bit targets, by constant divisors on 32-bit ones.
 inline U128 DropDigits(U128 x, int count, uint32_t* dropped) {
-  switch (count) {
-    case 1:
-      return DivSmall(x, 10, dropped);
-    case 2:
-      return DivSmall(x, 100, dropped);
-    case 3:
-      return DivSmall(x, 1000, dropped);
-    default:
-      return DivSmall(x, 10000, dropped);
+  if constexpr (wide::kNativeDivide64) {
+    uint64_t rest;
+    const U128 kept = DividePow10(x, count, &rest);
+    *dropped = static_cast<uint32_t>(rest);
+    return kept;
+  } else {
+    switch (count) {
+      case 1:
+        return DivSmall(x, 10, dropped);
+      case 2:
+        return DivSmall(x, 100, dropped);
+      case 3:
+        return DivSmall(x, 1000, dropped);
+      default:
+        return DivSmall(x, 10000, dropped);
+    }
   }
 }
 
-// x / 10^count, and whether any digit dropped was not 0.
+// x / 10^count, and whether any digit dropped was not 0; x < 10^34.
 inline U128 Truncate(U128 x, int count, bool* sticky) {
   if (count >= kDigits) {
     *sticky = !IsZero(x);
     return U128{0, 0};
   }
-  uint32_t dropped;
   bool any = false;
-  for (; count >= 9; count -= 9) {
-    x = DivSmall(x, 1000000000u, &dropped);
+  if constexpr (wide::kNativeDivide64) {
+    uint64_t dropped;
+    for (; count > 19; count -= 19) {
+      x = DividePow10(x, 19, &dropped);
+      any = any || dropped != 0;
+    }
+    x = DividePow10(x, count, &dropped);
     any = any || dropped != 0;
-  }
-  if (count > 0) {
-    x = DivSmall(x, static_cast<uint32_t>(Pow10(count).lo), &dropped);
-    any = any || dropped != 0;
+  } else {
+    uint32_t dropped;
+    for (; count >= 9; count -= 9) {
+      x = DivSmall(x, 1000000000u, &dropped);
+      any = any || dropped != 0;
+    }
+    if (count > 0) {
+      x = DivSmall(x, static_cast<uint32_t>(Pow10(count).lo), &dropped);
+      any = any || dropped != 0;
+    }
   }
   *sticky = any;
   return x;
 }
 
+// Where 64-bit words are native, AddFinite is always inlined: GCC keeps it
+// out of line in Decfloat34Add, whose frame the records' specials widen, and
+// then the operands and the sum pass through memory under a stack check.
+// 32-bit targets add records in digit groups, and forced into DecimalAdd
+// there it only takes registers from that export's other paths.
+#if UINTPTR_MAX > 0xFFFFFFFFu
+#define NUMVALE_ADD_FINITE_INLINE __attribute__((always_inline)) inline
+#else
+#define NUMVALE_ADD_FINITE_INLINE inline
+#endif
+
 // decNumberAdd of two finite values, where the result is not clamped: the
 // exact sum at the lower exponent when it fits 34 digits, else the sum
 // rounded half-even to 34 digits.
-inline bool AddFinite(const Finite& x, const Finite& y, Finite* sum) {
+NUMVALE_ADD_FINITE_INLINE bool AddFinite(const Finite& x, const Finite& y,
+                                         Finite* sum) {
   const Finite& high = x.exponent >= y.exponent ? x : y;  // exponent-wise
   const Finite& low = x.exponent >= y.exponent ? y : x;
   const int shift = high.exponent - low.exponent;
@@ -133,7 +276,13 @@ inline bool AddFinite(const Finite& x, const Finite& y, Finite* sum) {
   // exponent whatever the shift.)
   int scale = shift;
   if (!IsZero(high.coefficient) && !ScaledFits(high.coefficient, shift)) {
-    const int room = 37 - DigitCount(high.coefficient);
+    // 34 digits, as every rounded result has, tested first: DigitCount's
+    // product and lookup would lie on the sum's longest chain.
+    const int digits =
+        __builtin_expect(!(high.coefficient < Pow10(kDigits - 1)), 1)
+            ? kDigits
+            : DigitCount(high.coefficient);
+    const int room = 37 - digits;
     if (room < scale) scale = room;
   }
   bool sticky = false;
@@ -168,7 +317,10 @@ inline bool AddFinite(const Finite& x, const Finite& y, Finite* sum) {
   // The sum's exponent is at least the lower operand's, -6176 or more, so
   // the rounded one is at least -6175 and its adjusted exponent at least
   // -6142: an inexact sum is never subnormal.
-  int drop = DigitCount(total) - kDigits;
+  // The digits past the 34th, 1 .. 4, by comparisons side by side.
+  const int drop = 1 + !(total < Pow10(kDigits + 1)) +
+                   !(total < Pow10(kDigits + 2)) +
+                   !(total < Pow10(kDigits + 3));
   uint32_t dropped;
   U128 kept = DropDigits(total, drop, &dropped);
   const uint32_t half = 5 * static_cast<uint32_t>(Pow10(drop - 1).lo);
@@ -184,6 +336,8 @@ inline bool AddFinite(const Finite& x, const Finite& y, Finite* sum) {
   sum->exponent = exponent;
   return true;
 }
+
+#undef NUMVALE_ADD_FINITE_INLINE
 
 // ---- Division -----------------------------------------------------------
 

@@ -414,6 +414,54 @@ TEST(FastPaths, DivisionInDigitGroupsGivesDecNumbersRecords) {
                     decnumber::Divide, " / ");
 }
 
+// The records of results, on coefficients beside the places where the
+// encoding splits them (10^9, 10^18, 10^27, 2^64) and the largest, as
+// decNumber reads them from text.
+TEST(FastPaths, ResultsEncodeAsDecNumberReadsThem) {
+  const auto text = [](U128 x) {
+    std::string digits;
+    do {
+      uint32_t digit;
+      x = decimal::DivSmall(x, 10, &digit);
+      digits.insert(digits.begin(), static_cast<char>('0' + digit));
+    } while (!decimal::IsZero(x));
+    return digits;
+  };
+  std::vector<U128> coefficients = {Pow10(34), U128{0, 1}};
+  for (int power = 9; power <= 27; power += 9) {
+    coefficients.push_back(Pow10(power));
+    for (uint64_t k = 1; k < 1000; k += 37) {  // k * 10^power
+      coefficients.push_back(decimal::MulLow(U128{k, 0}, Pow10(power)));
+    }
+  }
+  Source source(32);
+  for (int i = 0; i < 1000; ++i) {
+    coefficients.push_back(decimal::MulLow(
+        decimal::Add(source.Digits(16), U128{1, 0}), Pow10(18)));
+  }
+  long differences = 0, cases = 0;
+  for (const U128 base : coefficients) {
+    for (int offset = -1; offset <= 1; ++offset) {
+      const U128 c = offset < 0   ? decimal::Sub(base, U128{1, 0})
+                     : offset > 0 ? decimal::Add(base, U128{1, 0})
+                                  : base;
+      if (!(c < Pow10(34))) continue;
+      const Finite value{c, static_cast<int32_t>(source.Below(12288)) - 6176,
+                         source.Below(2) != 0};
+      uint64_t high, low;
+      decimal::EncodeResult(value, &high, &low);
+      const std::string written = (value.negative ? "-" : "") + text(c) + "E" +
+                                  std::to_string(value.exponent);
+      ++cases;
+      if (!SameBytes(FromWords(high, low), decnumber::Read(written).record) &&
+          ++differences <= 10) {
+        ADD_FAILURE() << written << ": " << Hex(FromWords(high, low));
+      }
+    }
+  }
+  EXPECT_EQ(differences, 0) << "of " << cases << " cases";
+}
+
 TEST(FastPaths, ComparisonGivesDecNumbersOrder) {
   ExpectSameOrder([](auto check) { OverOperands(22, check); });
 }
@@ -681,6 +729,51 @@ TEST(DivideWords, AdversarialWordsMatchLongDivision) {
   ExpectAdversarialWordsDivide<uint64_t>(25, 100000);
 #endif
 }
+
+// ---- Division by powers of ten ---------------------------------------------
+
+#ifdef __SIZEOF_INT128__
+// DividePow10 at every power it takes against the compiler's own 128-bit
+// division: dividends next to multiples of the power (where a quotient
+// one off would show), next to 10^38, and random ones below 10^38.
+TEST(DividePow10, MatchesIntegerDivision) {
+  __extension__ typedef unsigned __int128 Native;
+  const auto native = [](U128 x) { return Native{x.hi} << 64 | x.lo; };
+  const Native kLimit = native(Pow10(38));
+  std::mt19937_64 random(26);
+  long failures = 0;
+  for (int k = 1; k <= 19; ++k) {
+    const Native power = native(Pow10(k));
+    for (long i = 0; i < 100000; ++i) {
+      const Native bits = Native{random()} << 64 | random();
+      Native x;
+      switch (i % 3) {
+        case 0:  // a multiple of 10^k, or one either side
+          x = bits % (kLimit / power) * power + random() % 3 - 1;
+          break;
+        case 1:
+          x = kLimit - 1 - random() % 1000;
+          break;
+        default:
+          x = bits % kLimit;
+          break;
+      }
+      if (x >= kLimit) x = kLimit - 1;
+      uint64_t remainder;
+      const U128 quotient = decimal::DividePow10(
+          U128{static_cast<uint64_t>(x), static_cast<uint64_t>(x >> 64)}, k,
+          &remainder);
+      if ((native(quotient) != x / power || remainder != x % power) &&
+          ++failures <= 10) {
+        ADD_FAILURE() << "10^" << k << " into " << std::hex
+                      << static_cast<uint64_t>(x >> 64) << ":"
+                      << static_cast<uint64_t>(x);
+      }
+    }
+  }
+  EXPECT_EQ(failures, 0);
+}
+#endif
 
 }  // namespace
 }  // namespace numvale::test
