@@ -125,7 +125,7 @@ void Apply(Operation operation, Decfloat34* a, const Decfloat34* b) {
               fast(left_value, right_value, &result_value),
           1)) {
     Words128 result;
-    numvale::decimal::EncodeResult(result_value, &result.high, &result.low);
+    dpd::EncodeDecimal128(result_value, &result.high, &result.low);
     Store(a, result);
     return;
   }

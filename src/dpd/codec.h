@@ -271,20 +271,54 @@ inline bool DecodeDecimal128(uint64_t high, uint64_t low, Finite* value) {
   return true;
 }
 
+// c / 10^18, the remainder to *bottom, for c < 10^34, by one multiplication:
+// s = c / 2^49 fits 64 bits, and with m = floor(2^123 / 10^18) < 2^64,
+// s * m / 2^74 lies between c / 10^18 - 0.002 and c / 10^18, so its floor
+// is the quotient or one less, which the remainder then shows. (A chain of
+// 32-bit steps takes several times as long.)
+inline uint64_t SplitAt18(U128 c, uint64_t* bottom) {
+  constexpr uint64_t kE18 = 1000000000000000000u;
+  constexpr uint64_t kReciprocal = 10633823966279326983u;  // 2^123 / 10^18
+  const uint64_t s = c.hi << 15 | c.lo >> 49;
+  uint64_t top = wide::MulWide(s, kReciprocal).hi >> 10;
+  uint64_t rest = c.lo - top * kE18;  // below 2 * 10^18, so exact mod 2^64
+  const bool over = rest >= kE18;
+  top += over ? 1 : 0;
+  rest -= over ? kE18 : 0;
+  *bottom = rest;
+  return top;
+}
+
 // The canonical words of a finite value with coefficient < 10^34 and
-// exponent -6176 .. 6111, as decimal128FromNumber makes them.
+// exponent -6176 .. 6111, as decimal128FromNumber makes them: the
+// coefficient in nine-digit groups, split off by exact integer arithmetic
+// only, so that a call's speed does not depend on the host's floating-point
+// state.
 inline void EncodeDecimal128(const Finite& value, uint64_t* high,
                              uint64_t* low) {
-  // The coefficient in nine-digit groups, split off by exact integer
-  // division only: the speed of a call must not depend on the host's
-  // floating-point state.
+  constexpr uint32_t kE9 = 1000000000u;
   const U128 c = value.coefficient;
   uint32_t group[kGroups] = {static_cast<uint32_t>(c.lo), 0, 0, 0};
-  // Below 10^9 (short values) no division is needed at all.
-  if (c.hi != 0 || c.lo >= 1000000000u) {
-    U128 rest = wide::DivSmall(c, 1000000000u, &group[0]);
-    rest = wide::DivSmall(rest, 1000000000u, &group[1]);
-    rest = wide::DivSmall(rest, 1000000000u, &group[2]);
+  if constexpr (wide::kNativeDivide64) {
+    // Constant 64-bit divisions are multiplications here.
+    if (c.hi != 0) {
+      uint64_t bottom;
+      const uint64_t top = SplitAt18(c, &bottom);
+      group[0] = static_cast<uint32_t>(bottom % kE9);
+      group[1] = static_cast<uint32_t>(bottom / kE9);
+      group[2] = static_cast<uint32_t>(top % kE9);
+      group[3] = static_cast<uint32_t>(top / kE9);
+    } else if (c.lo >= kE9) {
+      const uint64_t rest = c.lo / kE9;
+      group[0] = static_cast<uint32_t>(c.lo - rest * kE9);
+      group[1] = static_cast<uint32_t>(rest % kE9);
+      group[2] = static_cast<uint32_t>(rest / kE9);
+    }
+  } else if (c.hi != 0 || c.lo >= kE9) {
+    // 32-bit targets: 64-bit divisions would be library calls.
+    U128 rest = wide::DivSmall(c, kE9, &group[0]);
+    rest = wide::DivSmall(rest, kE9, &group[1]);
+    rest = wide::DivSmall(rest, kE9, &group[2]);
     group[3] = static_cast<uint32_t>(rest.lo);  // seven digits: c < 10^34
   }
   EncodeGroups128(group, value.exponent, value.negative, high, low);

@@ -449,7 +449,7 @@ TEST(FastPaths, ResultsEncodeAsDecNumberReadsThem) {
       const Finite value{c, static_cast<int32_t>(source.Below(12288)) - 6176,
                          source.Below(2) != 0};
       uint64_t high, low;
-      decimal::EncodeResult(value, &high, &low);
+      dpd::EncodeDecimal128(value, &high, &low);
       const std::string written = (value.negative ? "-" : "") + text(c) + "E" +
                                   std::to_string(value.exponent);
       ++cases;
