@@ -4,11 +4,14 @@
 // 34 digits, brought into range, invalid text a quiet NaN) before any
 // arithmetic, the left text first; both are read before the right buffer is
 // written, so one buffer may be both arguments. Texts that read exactly are
-// ordered, and added, without decNumber, with the same results: in 64 bits
-// when the sum is exact (exact_text.h), else on binary coefficients as
-// Decfloat34Add adds records (fast_paths.h); so are infinities and NaNs
-// with such texts (special_text.h).
+// ordered, and added, without decNumber, with the same results: where a
+// 64-bit division is one instruction, in 64 bits when the sum is exact
+// (exact_text.h), else on binary coefficients as Decfloat34Add adds records
+// (fast_paths.h); elsewhere in nine-digit groups as Decfloat34Add adds them
+// there (digit_groups.h). So are infinities and NaNs with such texts
+// (special_text.h).
 #include "decimal/context.h"
+#include "decimal/digit_groups.h"
 #include "decimal/exact_text.h"
 #include "decimal/fast_paths.h"
 #include "decimal/long_text.h"
@@ -27,6 +30,7 @@ using numvale::decimal::DivSmall;
 using numvale::decimal::ExactSum;
 using numvale::decimal::ExactText;
 using numvale::decimal::Finite;
+using numvale::decimal::GroupedFinite;
 using numvale::decimal::IsZero;
 using numvale::decimal::MulWide;
 using numvale::decimal::ReadExactText;
@@ -119,13 +123,19 @@ void WriteEngineeringDigits(const char* digits, int32_t count, int32_t exponent,
   *out = '\0';
 }
 
-// The value of a text that reads exactly, when decNumber reads it as it
-// stands: no exponent clamped (zeros included), none below the smallest.
-bool ExactTextValue(const ExactText& text, Finite* value) {
+// Whether decNumber reads a text that reads exactly as it stands: no
+// exponent clamped (zeros included), none below the smallest.
+bool ReadsAsItStands(const ExactText& text) {
   constexpr int64_t kLargestExponent = 6111, kSmallestExponent = -6176;
-  if (text.exponent > kLargestExponent || text.exponent < kSmallestExponent) {
-    return false;
-  }
+  return text.exponent <= kLargestExponent &&
+         text.exponent >= kSmallestExponent;
+}
+
+// The value of a text that reads exactly, when it reads as it stands. (This
+// and WriteFiniteEngineering are unused where a 64-bit division is no single
+// instruction, ExactTextGroups and WriteGroupedEngineering where it is.)
+[[maybe_unused]] bool ExactTextValue(const ExactText& text, Finite* value) {
+  if (!ReadsAsItStands(text)) return false;
   constexpr int32_t kLow = 16;  // digits of the low part
   if (text.count <= kLow) {
     value->coefficient =
@@ -146,7 +156,7 @@ bool ExactTextValue(const ExactText& text, Finite* value) {
 
 // The engineering text of a finite value, as WriteEngineering writes the
 // decNumber of the same value.
-void WriteFiniteEngineering(const Finite& value, char* text) {
+[[maybe_unused]] void WriteFiniteEngineering(const Finite& value, char* text) {
   char* out = text;
   if (value.negative) *out++ = '-';
   char digits[34];
@@ -166,6 +176,69 @@ void WriteFiniteEngineering(const Finite& value, char* text) {
                          IsZero(value.coefficient), out);
 }
 
+// ExactTextValue in nine-digit groups, each read in 32 bits.
+[[maybe_unused]] bool ExactTextGroups(const ExactText& text,
+                                      GroupedFinite* value) {
+  if (!ReadsAsItStands(text)) return false;
+  int32_t end = text.count;  // digits not yet in a group
+  for (uint32_t& group : value->group) {
+    const int32_t width = end < 9 ? end : 9;
+    end -= width;
+    group = numvale::wide::NineDigitsValue(text.digits + end, width);
+  }
+  value->exponent = static_cast<int32_t>(text.exponent);
+  value->negative = text.negative;
+  return true;
+}
+
+// WriteFiniteEngineering for a value in nine-digit groups.
+[[maybe_unused]] void WriteGroupedEngineering(const GroupedFinite& value,
+                                              char* text) {
+  char* out = text;
+  if (value.negative) *out++ = '-';
+  char digits[numvale::dpd::kGroups * 9];
+  const int32_t count =
+      numvale::decimal::GroupDigits(value.group, numvale::dpd::kGroups);
+  const int32_t top = (count - 1) / 9;  // the group of the first digit
+  char* end = digits + count;
+  for (int32_t i = 0; i < top; ++i) {
+    end = numvale::wide::WriteDigitsBefore(value.group[i], 9, end);
+  }
+  numvale::wide::WriteDigitsBefore(value.group[top], count - 9 * top, end);
+  WriteEngineeringDigits(digits, count, value.exponent, value.group[top] == 0,
+                         out);
+}
+
+// The sum of two texts that read exactly, as DecimalAdd writes it; false
+// when it is for decNumber.
+bool AddExact(const ExactText& left, const ExactText& right, char* out) {
+  if constexpr (numvale::wide::kNativeDivide64) {
+    ExactSum exact_sum;
+    if (AddExactTexts(left, right, &exact_sum)) {
+      if (exact_sum.negative) *out++ = '-';
+      WriteEngineeringDigits(exact_sum.digits, exact_sum.count,
+                             exact_sum.exponent, exact_sum.zero, out);
+      return true;
+    }
+    Finite a, b, sum;
+    if (ExactTextValue(left, &a) && ExactTextValue(right, &b) &&
+        AddFinite(a, b, &sum)) {
+      WriteFiniteEngineering(sum, out);
+      return true;
+    }
+  } else {
+    // Both the exact and the rounded sums: 64-bit digits would cost a
+    // multiplication or a division of several instructions each.
+    GroupedFinite a, b, sum;
+    if (ExactTextGroups(left, &a) && ExactTextGroups(right, &b) &&
+        numvale::decimal::AddGrouped(a, b, &sum)) {
+      WriteGroupedEngineering(sum, out);
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 extern "C" {
@@ -174,21 +247,8 @@ char* NUMVALE_CALL DecimalAdd(const char* left, char* right) {
   ExactText exact_left, exact_right;
   const bool left_exact = ReadExactText(left, &exact_left),
              right_exact = ReadExactText(right, &exact_right);
-  if (left_exact && right_exact) {
-    ExactSum exact_sum;
-    if (AddExactTexts(exact_left, exact_right, &exact_sum)) {
-      char* out = right;
-      if (exact_sum.negative) *out++ = '-';
-      WriteEngineeringDigits(exact_sum.digits, exact_sum.count,
-                             exact_sum.exponent, exact_sum.zero, out);
-      return right;
-    }
-    Finite a, b, sum;
-    if (ExactTextValue(exact_left, &a) && ExactTextValue(exact_right, &b) &&
-        AddFinite(a, b, &sum)) {
-      WriteFiniteEngineering(sum, right);
-      return right;
-    }
+  if (left_exact && right_exact && AddExact(exact_left, exact_right, right)) {
+    return right;
   }
   if (AddSpecialTexts(left, left_exact, right, right_exact, right)) {
     return right;
