@@ -32,11 +32,11 @@ inline constexpr uint32_t kTenTo[10] = {
     1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
 
 inline int DigitCount32(uint32_t x) {  // 1 for 0
-  // The bit length times 1233 / 4096 (just above log10 2) is the count
-  // less one, or the count itself for the smallest numbers of the length.
-  const uint32_t odd = x | 1;  // the same count; 1 for 0
-  const int below = (32 - __builtin_clz(odd)) * 1233 >> 12;
-  return below + (odd >= kTenTo[below] ? 1 : 0);
+  // A comparison per digit, which the branch predictor runs ahead of: a
+  // count from the bit length, its steps in series, measured slower.
+  int count = 1;
+  while (count < 10 && x >= kTenTo[count]) ++count;
+  return count;
 }
 
 // The digits of `count` groups (1 for 0).
@@ -153,9 +153,12 @@ inline uint32_t ShiftDownDigits(const uint32_t* in, int count, int digits,
 
 // AddFinite on groups: the same alignment (the higher operand scaled up
 // within 37 digits, the lower one cut down with a sticky digit), the same
-// exact or rounded sum and the same conditions for giving up.
-inline bool AddGrouped(const GroupedFinite& x, const GroupedFinite& y,
-                       GroupedFinite* sum) {
+// exact or rounded sum and the same conditions for giving up. Compiled into
+// each caller: out of line, its operands and sum pass through memory, which
+// measured slower in Decfloat34Add and DecimalAdd alike.
+[[gnu::always_inline]] inline bool AddGrouped(const GroupedFinite& x,
+                                              const GroupedFinite& y,
+                                              GroupedFinite* sum) {
   const GroupedFinite& high = x.exponent >= y.exponent ? x : y;
   const GroupedFinite& low = x.exponent >= y.exponent ? y : x;
   const int shift = high.exponent - low.exponent;
