@@ -123,19 +123,38 @@ void WriteEngineeringDigits(const char* digits, int32_t count, int32_t exponent,
   *out = '\0';
 }
 
-// Whether decNumber reads a text that reads exactly as it stands: no
-// exponent clamped (zeros included), none below the smallest.
-bool ReadsAsItStands(const ExactText& text) {
-  constexpr int64_t kLargestExponent = 6111, kSmallestExponent = -6176;
-  return text.exponent <= kLargestExponent &&
-         text.exponent >= kSmallestExponent;
+// The exponents of texts that read exactly, where decNumber reads them
+// under the decimal128 context: from the smallest one, that of a subnormal
+// digit, to the largest one it leaves as it stands.
+constexpr int64_t kSmallestExponent = -6176, kLargestExponent = 6111;
+
+// Where a text's exponent is above kLargestExponent, decNumber clamps it to
+// that and appends as many zeros to the coefficient unless it is 0 (the
+// adjusted exponent, at most the largest, leaves room for them): the
+// exponent it gives the text, and the zeros.
+int32_t ClampedZeros(const ExactText& text, int32_t* exponent) {
+  *exponent = static_cast<int32_t>(kLargestExponent);
+  return text.count == 0
+             ? 0
+             : static_cast<int32_t>(text.exponent - kLargestExponent);
 }
 
-// The value of a text that reads exactly, when it reads as it stands. (This
-// and WriteFiniteEngineering are unused where a 64-bit division is no single
-// instruction, ExactTextGroups and WriteGroupedEngineering where it is.)
+// *value, read from text as it stands, clamped; out of line, as clamps are
+// rare and the call of the value's reader is short without them. (Unused
+// where a 64-bit division is no single instruction, as ExactTextValue and
+// WriteFiniteEngineering are; ClampGroups, ExactTextGroups and
+// WriteGroupedEngineering are unused where it is one.)
+[[maybe_unused, gnu::noinline, gnu::cold]] void ClampValue(
+    const ExactText& text, Finite* value) {
+  const int32_t zeros = ClampedZeros(text, &value->exponent);
+  value->coefficient =
+      numvale::wide::MulLow(value->coefficient, numvale::wide::Pow10(zeros));
+}
+
+// The number decNumber reads from a text that reads exactly, unless its
+// exponent is below the smallest.
 [[maybe_unused]] bool ExactTextValue(const ExactText& text, Finite* value) {
-  if (!ReadsAsItStands(text)) return false;
+  if (text.exponent < kSmallestExponent) return false;
   constexpr int32_t kLow = 16;  // digits of the low part
   if (text.count <= kLow) {
     value->coefficient =
@@ -150,6 +169,9 @@ bool ReadsAsItStands(const ExactText& text) {
     value->coefficient = U128{sum, scaled.hi + (sum < low ? 1u : 0u)};
   }
   value->exponent = static_cast<int32_t>(text.exponent);
+  if (__builtin_expect(text.exponent > kLargestExponent, 0)) {
+    ClampValue(text, value);
+  }
   value->negative = text.negative;
   return true;
 }
@@ -176,10 +198,20 @@ bool ReadsAsItStands(const ExactText& text) {
                          IsZero(value.coefficient), out);
 }
 
+// ClampValue for a value in nine-digit groups.
+[[maybe_unused, gnu::noinline, gnu::cold]] void ClampGroups(
+    const ExactText& text, GroupedFinite* value) {
+  const int32_t zeros = ClampedZeros(text, &value->exponent);
+  uint32_t digits[numvale::dpd::kGroups];
+  for (int i = 0; i < numvale::dpd::kGroups; ++i) digits[i] = value->group[i];
+  numvale::decimal::ShiftUpDigits(digits, numvale::dpd::kGroups, zeros,
+                                  value->group);
+}
+
 // ExactTextValue in nine-digit groups, each read in 32 bits.
 [[maybe_unused]] bool ExactTextGroups(const ExactText& text,
                                       GroupedFinite* value) {
-  if (!ReadsAsItStands(text)) return false;
+  if (text.exponent < kSmallestExponent) return false;
   int32_t end = text.count;  // digits not yet in a group
   for (uint32_t& group : value->group) {
     const int32_t width = end < 9 ? end : 9;
@@ -187,6 +219,9 @@ bool ReadsAsItStands(const ExactText& text) {
     group = numvale::wide::NineDigitsValue(text.digits + end, width);
   }
   value->exponent = static_cast<int32_t>(text.exponent);
+  if (__builtin_expect(text.exponent > kLargestExponent, 0)) {
+    ClampGroups(text, value);
+  }
   value->negative = text.negative;
   return true;
 }
