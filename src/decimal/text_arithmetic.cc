@@ -128,10 +128,9 @@ void WriteEngineeringDigits(const char* digits, int32_t count, int32_t exponent,
 // digit, to the largest one it leaves as it stands.
 constexpr int64_t kSmallestExponent = -6176, kLargestExponent = 6111;
 
-// Where a text's exponent is above kLargestExponent, decNumber clamps it to
-// that and appends as many zeros to the coefficient unless it is 0 (the
-// adjusted exponent, at most the largest, leaves room for them): the
-// exponent it gives the text, and the zeros.
+// decNumber clamps an exponent above kLargestExponent to it and appends as
+// many zeros to a coefficient other than 0 (the adjusted exponent, at most
+// the largest, leaves room for them): sets *exponent, returns the zeros.
 int32_t ClampedZeros(const ExactText& text, int32_t* exponent) {
   *exponent = static_cast<int32_t>(kLargestExponent);
   return text.count == 0
@@ -139,38 +138,42 @@ int32_t ClampedZeros(const ExactText& text, int32_t* exponent) {
              : static_cast<int32_t>(text.exponent - kLargestExponent);
 }
 
-// *value, read from text as it stands, clamped; out of line, as clamps are
-// rare and the call of the value's reader is short without them. (Unused
-// where a 64-bit division is no single instruction, as ExactTextValue and
-// WriteFiniteEngineering are; ClampGroups, ExactTextGroups and
-// WriteGroupedEngineering are unused where it is one.)
-[[maybe_unused, gnu::noinline, gnu::cold]] void ClampValue(
+// The coefficient of a text that reads exactly.
+U128 CoefficientOf(const ExactText& text) {
+  constexpr int32_t kLow = 16;  // digits of the low part
+  if (text.count <= kLow) {
+    return U128{numvale::wide::DigitsValue(text.digits, text.count), 0};
+  }
+  const uint64_t high =
+      numvale::wide::DigitsValue(text.digits, text.count - kLow);
+  const uint64_t low =
+      numvale::wide::DigitsValue(text.digits + text.count - kLow, kLow);
+  const U128 scaled = MulWide(high, 10000000000000000u);
+  const uint64_t sum = scaled.lo + low;
+  return U128{sum, scaled.hi + (sum < low ? 1u : 0u)};
+}
+
+// The coefficient and exponent of a text whose exponent is clamped; out of
+// line, as clamps are rare and the call of the value's reader is short
+// without them. (Unused where a 64-bit division is no single instruction,
+// as ExactTextValue and WriteFiniteEngineering are; ClampGroups,
+// ExactTextGroups and WriteGroupedEngineering are unused where it is one.)
+[[maybe_unused, gnu::noinline, gnu::cold]] void ReadClamped(
     const ExactText& text, Finite* value) {
   const int32_t zeros = ClampedZeros(text, &value->exponent);
   value->coefficient =
-      numvale::wide::MulLow(value->coefficient, numvale::wide::Pow10(zeros));
+      numvale::wide::MulLow(CoefficientOf(text), numvale::wide::Pow10(zeros));
 }
 
 // The number decNumber reads from a text that reads exactly, unless its
 // exponent is below the smallest.
 [[maybe_unused]] bool ExactTextValue(const ExactText& text, Finite* value) {
   if (text.exponent < kSmallestExponent) return false;
-  constexpr int32_t kLow = 16;  // digits of the low part
-  if (text.count <= kLow) {
-    value->coefficient =
-        U128{numvale::wide::DigitsValue(text.digits, text.count), 0};
-  } else {
-    const uint64_t high =
-        numvale::wide::DigitsValue(text.digits, text.count - kLow);
-    const uint64_t low =
-        numvale::wide::DigitsValue(text.digits + text.count - kLow, kLow);
-    const U128 scaled = MulWide(high, 10000000000000000u);
-    const uint64_t sum = scaled.lo + low;
-    value->coefficient = U128{sum, scaled.hi + (sum < low ? 1u : 0u)};
-  }
-  value->exponent = static_cast<int32_t>(text.exponent);
   if (__builtin_expect(text.exponent > kLargestExponent, 0)) {
-    ClampValue(text, value);
+    ReadClamped(text, value);
+  } else {
+    value->coefficient = CoefficientOf(text);
+    value->exponent = static_cast<int32_t>(text.exponent);
   }
   value->negative = text.negative;
   return true;
@@ -198,7 +201,7 @@ int32_t ClampedZeros(const ExactText& text, int32_t* exponent) {
                          IsZero(value.coefficient), out);
 }
 
-// ClampValue for a value in nine-digit groups.
+// ReadClamped for a value in nine-digit groups already read as it stands.
 [[maybe_unused, gnu::noinline, gnu::cold]] void ClampGroups(
     const ExactText& text, GroupedFinite* value) {
   const int32_t zeros = ClampedZeros(text, &value->exponent);
@@ -244,36 +247,6 @@ int32_t ClampedZeros(const ExactText& text, int32_t* exponent) {
                          out);
 }
 
-// The sum of two texts that read exactly, as DecimalAdd writes it; false
-// when it is for decNumber.
-bool AddExact(const ExactText& left, const ExactText& right, char* out) {
-  if constexpr (numvale::wide::kNativeDivide64) {
-    ExactSum exact_sum;
-    if (AddExactTexts(left, right, &exact_sum)) {
-      if (exact_sum.negative) *out++ = '-';
-      WriteEngineeringDigits(exact_sum.digits, exact_sum.count,
-                             exact_sum.exponent, exact_sum.zero, out);
-      return true;
-    }
-    Finite a, b, sum;
-    if (ExactTextValue(left, &a) && ExactTextValue(right, &b) &&
-        AddFinite(a, b, &sum)) {
-      WriteFiniteEngineering(sum, out);
-      return true;
-    }
-  } else {
-    // Both the exact and the rounded sums: 64-bit digits would cost a
-    // multiplication or a division of several instructions each.
-    GroupedFinite a, b, sum;
-    if (ExactTextGroups(left, &a) && ExactTextGroups(right, &b) &&
-        numvale::decimal::AddGrouped(a, b, &sum)) {
-      WriteGroupedEngineering(sum, out);
-      return true;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 extern "C" {
@@ -282,8 +255,32 @@ char* NUMVALE_CALL DecimalAdd(const char* left, char* right) {
   ExactText exact_left, exact_right;
   const bool left_exact = ReadExactText(left, &exact_left),
              right_exact = ReadExactText(right, &exact_right);
-  if (left_exact && right_exact && AddExact(exact_left, exact_right, right)) {
-    return right;
+  if (left_exact && right_exact) {
+    if constexpr (numvale::wide::kNativeDivide64) {
+      ExactSum exact_sum;
+      if (AddExactTexts(exact_left, exact_right, &exact_sum)) {
+        char* out = right;
+        if (exact_sum.negative) *out++ = '-';
+        WriteEngineeringDigits(exact_sum.digits, exact_sum.count,
+                               exact_sum.exponent, exact_sum.zero, out);
+        return right;
+      }
+      Finite a, b, sum;
+      if (ExactTextValue(exact_left, &a) && ExactTextValue(exact_right, &b) &&
+          AddFinite(a, b, &sum)) {
+        WriteFiniteEngineering(sum, right);
+        return right;
+      }
+    } else {
+      // Both the exact and the rounded sums: 64-bit digits would cost a
+      // multiplication or a division of several instructions each.
+      GroupedFinite a, b, sum;
+      if (ExactTextGroups(exact_left, &a) && ExactTextGroups(exact_right, &b) &&
+          numvale::decimal::AddGrouped(a, b, &sum)) {
+        WriteGroupedEngineering(sum, right);
+        return right;
+      }
+    }
   }
   if (AddSpecialTexts(left, left_exact, right, right_exact, right)) {
     return right;
