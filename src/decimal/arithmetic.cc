@@ -150,8 +150,16 @@ void Apply(Operation operation, Decfloat34* a, const Decfloat34* b) {
                            numvale::decimal::AddGrouped(x, y, &sum),
                        1)) {
     Words128 result;
-    dpd::EncodeGroups128(sum.group, sum.exponent, sum.negative, &result.high,
-                         &result.low);
+    if (sum.group[2] == 0 && sum.group[3] == 0) {
+      // At most 18 digits, as most sums: the two zero groups' encoding is
+      // compiled to constants.
+      const uint32_t two[dpd::kGroups] = {sum.group[0], sum.group[1], 0, 0};
+      dpd::EncodeGroups128(two, sum.exponent, sum.negative, &result.high,
+                           &result.low);
+    } else {
+      dpd::EncodeGroups128(sum.group, sum.exponent, sum.negative, &result.high,
+                           &result.low);
+    }
     Store(a, result);
     return;
   }

@@ -32,6 +32,8 @@ inline constexpr uint32_t kTenTo[10] = {
     1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
 
 inline int DigitCount32(uint32_t x) {  // 1 for 0
+  // A comparison per digit, which the branch predictor runs ahead of: a
+  // count from the bit length, its steps in series, measured slower.
   int count = 1;
   while (count < 10 && x >= kTenTo[count]) ++count;
   return count;
@@ -71,8 +73,12 @@ inline void ShiftUp(const uint32_t* in, int count, int q, uint32_t* out) {
       continue;
     }
     const uint32_t x = in[i - q];
-    out[i] = (x % kStay) * kUp + carry;
-    carry = r == 0 ? 0 : x / kStay;
+    if constexpr (r == 0) {
+      out[i] = x;
+    } else {
+      out[i] = (x % kStay) * kUp + carry;
+      carry = x / kStay;
+    }
   }
 }
 
@@ -147,9 +153,12 @@ inline uint32_t ShiftDownDigits(const uint32_t* in, int count, int digits,
 
 // AddFinite on groups: the same alignment (the higher operand scaled up
 // within 37 digits, the lower one cut down with a sticky digit), the same
-// exact or rounded sum and the same conditions for giving up.
-inline bool AddGrouped(const GroupedFinite& x, const GroupedFinite& y,
-                       GroupedFinite* sum) {
+// exact or rounded sum and the same conditions for giving up. Compiled into
+// each caller: out of line, its operands and sum pass through memory, which
+// measured slower in Decfloat34Add and DecimalAdd alike.
+[[gnu::always_inline]] inline bool AddGrouped(const GroupedFinite& x,
+                                              const GroupedFinite& y,
+                                              GroupedFinite* sum) {
   const GroupedFinite& high = x.exponent >= y.exponent ? x : y;
   const GroupedFinite& low = x.exponent >= y.exponent ? y : x;
   const int shift = high.exponent - low.exponent;
@@ -159,12 +168,10 @@ inline bool AddGrouped(const GroupedFinite& x, const GroupedFinite& y,
     wide_low[i] = low.group[i];
   }
   const bool high_zero = GroupsZero(high.group, dpd::kGroups);
+  const int high_digits = GroupDigits(high.group, dpd::kGroups);
   int scale = shift;
-  if (!high_zero) {
-    const int high_digits = GroupDigits(high.group, dpd::kGroups);
-    if (high_digits + shift > kDigits && 37 - high_digits < scale) {
-      scale = 37 - high_digits;
-    }
+  if (!high_zero && high_digits + shift > kDigits && 37 - high_digits < scale) {
+    scale = 37 - high_digits;
   }
   bool sticky = false;
   uint32_t lower[kSumGroups], higher[kSumGroups];
@@ -181,6 +188,10 @@ inline bool AddGrouped(const GroupedFinite& x, const GroupedFinite& y,
   }
   if (high_zero) {
     for (uint32_t& group : higher) group = 0;
+  } else if (high_digits + scale <= kGroupDigits) {
+    // Scaled within its one group, as short operands are: a multiplication.
+    higher[0] = high.group[0] * kTenTo[scale];
+    for (int i = 1; i < kSumGroups; ++i) higher[i] = 0;
   } else {
     ShiftUpDigits(wide_high, kSumGroups, scale, higher);
   }
@@ -210,14 +221,15 @@ inline bool AddGrouped(const GroupedFinite& x, const GroupedFinite& y,
     sum->negative = lower_larger ? low.negative : zero ? false : high.negative;
   }
 
-  const int digits = GroupDigits(total, kSumGroups);
+  // At most 34 digits: none in the fifth group, seven in the fourth.
+  const bool fits = total[4] == 0 && total[3] < kTenTo[kDigits - 27];
   uint32_t kept[kSumGroups];
   Remainder kind = Remainder::kZero;
-  if (!sticky && digits <= kDigits) {
+  if (!sticky && fits) {
     for (int i = 0; i < kSumGroups; ++i) kept[i] = total[i];
   } else {
     // 35 to 38 digits (at least 36 when sticky): rounded to 34.
-    const int drop = digits - kDigits;
+    const int drop = GroupDigits(total, kSumGroups) - kDigits;
     bool below;
     const uint32_t dropped =
         ShiftDownDigits(total, kSumGroups, drop, kept, &below);

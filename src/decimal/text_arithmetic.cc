@@ -4,11 +4,14 @@
 // 34 digits, brought into range, invalid text a quiet NaN) before any
 // arithmetic, the left text first; both are read before the right buffer is
 // written, so one buffer may be both arguments. Texts that read exactly are
-// ordered, and added, without decNumber, with the same results: in 64 bits
-// when the sum is exact (exact_text.h), else on binary coefficients as
-// Decfloat34Add adds records (fast_paths.h); so are infinities and NaNs
-// with such texts (special_text.h).
+// ordered, and added, without decNumber, with the same results: where a
+// 64-bit division is one instruction, in 64 bits when the sum is exact
+// (exact_text.h), else on binary coefficients as Decfloat34Add adds records
+// (fast_paths.h); elsewhere in nine-digit groups as Decfloat34Add adds them
+// there (digit_groups.h). So are infinities and NaNs with such texts
+// (special_text.h).
 #include "decimal/context.h"
+#include "decimal/digit_groups.h"
 #include "decimal/exact_text.h"
 #include "decimal/fast_paths.h"
 #include "decimal/long_text.h"
@@ -27,6 +30,7 @@ using numvale::decimal::DivSmall;
 using numvale::decimal::ExactSum;
 using numvale::decimal::ExactText;
 using numvale::decimal::Finite;
+using numvale::decimal::GroupedFinite;
 using numvale::decimal::IsZero;
 using numvale::decimal::MulWide;
 using numvale::decimal::ReadExactText;
@@ -119,34 +123,65 @@ void WriteEngineeringDigits(const char* digits, int32_t count, int32_t exponent,
   *out = '\0';
 }
 
-// The value of a text that reads exactly, when decNumber reads it as it
-// stands: no exponent clamped (zeros included), none below the smallest.
-bool ExactTextValue(const ExactText& text, Finite* value) {
-  constexpr int64_t kLargestExponent = 6111, kSmallestExponent = -6176;
-  if (text.exponent > kLargestExponent || text.exponent < kSmallestExponent) {
-    return false;
-  }
+// The exponents of texts that read exactly, where decNumber reads them
+// under the decimal128 context: from the smallest one, that of a subnormal
+// digit, to the largest one it leaves as it stands.
+constexpr int64_t kSmallestExponent = -6176, kLargestExponent = 6111;
+
+// decNumber clamps an exponent above kLargestExponent to it and appends as
+// many zeros to a coefficient other than 0 (the adjusted exponent, at most
+// the largest, leaves room for them): sets *exponent, returns the zeros.
+int32_t ClampedZeros(const ExactText& text, int32_t* exponent) {
+  *exponent = static_cast<int32_t>(kLargestExponent);
+  return text.count == 0
+             ? 0
+             : static_cast<int32_t>(text.exponent - kLargestExponent);
+}
+
+// The coefficient of a text that reads exactly.
+U128 CoefficientOf(const ExactText& text) {
   constexpr int32_t kLow = 16;  // digits of the low part
   if (text.count <= kLow) {
-    value->coefficient =
-        U128{numvale::wide::DigitsValue(text.digits, text.count), 0};
-  } else {
-    const uint64_t high =
-        numvale::wide::DigitsValue(text.digits, text.count - kLow);
-    const uint64_t low =
-        numvale::wide::DigitsValue(text.digits + text.count - kLow, kLow);
-    const U128 scaled = MulWide(high, 10000000000000000u);
-    const uint64_t sum = scaled.lo + low;
-    value->coefficient = U128{sum, scaled.hi + (sum < low ? 1u : 0u)};
+    return U128{numvale::wide::DigitsValue(text.digits, text.count), 0};
   }
-  value->exponent = static_cast<int32_t>(text.exponent);
+  const uint64_t high =
+      numvale::wide::DigitsValue(text.digits, text.count - kLow);
+  const uint64_t low =
+      numvale::wide::DigitsValue(text.digits + text.count - kLow, kLow);
+  const U128 scaled = MulWide(high, 10000000000000000u);
+  const uint64_t sum = scaled.lo + low;
+  return U128{sum, scaled.hi + (sum < low ? 1u : 0u)};
+}
+
+// The coefficient and exponent of a text whose exponent is clamped; out of
+// line, as clamps are rare and the call of the value's reader is short
+// without them. (Unused where a 64-bit division is no single instruction,
+// as ExactTextValue and WriteFiniteEngineering are; ClampGroups,
+// ExactTextGroups and WriteGroupedEngineering are unused where it is one.)
+[[maybe_unused, gnu::noinline, gnu::cold]] void ReadClamped(
+    const ExactText& text, Finite* value) {
+  const int32_t zeros = ClampedZeros(text, &value->exponent);
+  value->coefficient =
+      numvale::wide::MulLow(CoefficientOf(text), numvale::wide::Pow10(zeros));
+}
+
+// The number decNumber reads from a text that reads exactly, unless its
+// exponent is below the smallest.
+[[maybe_unused]] bool ExactTextValue(const ExactText& text, Finite* value) {
+  if (text.exponent < kSmallestExponent) return false;
+  if (__builtin_expect(text.exponent > kLargestExponent, 0)) {
+    ReadClamped(text, value);
+  } else {
+    value->coefficient = CoefficientOf(text);
+    value->exponent = static_cast<int32_t>(text.exponent);
+  }
   value->negative = text.negative;
   return true;
 }
 
 // The engineering text of a finite value, as WriteEngineering writes the
 // decNumber of the same value.
-void WriteFiniteEngineering(const Finite& value, char* text) {
+[[maybe_unused]] void WriteFiniteEngineering(const Finite& value, char* text) {
   char* out = text;
   if (value.negative) *out++ = '-';
   char digits[34];
@@ -166,6 +201,52 @@ void WriteFiniteEngineering(const Finite& value, char* text) {
                          IsZero(value.coefficient), out);
 }
 
+// ReadClamped for a value in nine-digit groups already read as it stands.
+[[maybe_unused, gnu::noinline, gnu::cold]] void ClampGroups(
+    const ExactText& text, GroupedFinite* value) {
+  const int32_t zeros = ClampedZeros(text, &value->exponent);
+  uint32_t digits[numvale::dpd::kGroups];
+  for (int i = 0; i < numvale::dpd::kGroups; ++i) digits[i] = value->group[i];
+  numvale::decimal::ShiftUpDigits(digits, numvale::dpd::kGroups, zeros,
+                                  value->group);
+}
+
+// ExactTextValue in nine-digit groups, each read in 32 bits.
+[[maybe_unused]] bool ExactTextGroups(const ExactText& text,
+                                      GroupedFinite* value) {
+  if (text.exponent < kSmallestExponent) return false;
+  int32_t end = text.count;  // digits not yet in a group
+  for (uint32_t& group : value->group) {
+    const int32_t width = end < 9 ? end : 9;
+    end -= width;
+    group = numvale::wide::NineDigitsValue(text.digits + end, width);
+  }
+  value->exponent = static_cast<int32_t>(text.exponent);
+  if (__builtin_expect(text.exponent > kLargestExponent, 0)) {
+    ClampGroups(text, value);
+  }
+  value->negative = text.negative;
+  return true;
+}
+
+// WriteFiniteEngineering for a value in nine-digit groups.
+[[maybe_unused]] void WriteGroupedEngineering(const GroupedFinite& value,
+                                              char* text) {
+  char* out = text;
+  if (value.negative) *out++ = '-';
+  char digits[numvale::dpd::kGroups * 9];
+  const int32_t count =
+      numvale::decimal::GroupDigits(value.group, numvale::dpd::kGroups);
+  const int32_t top = (count - 1) / 9;  // the group of the first digit
+  char* end = digits + count;
+  for (int32_t i = 0; i < top; ++i) {
+    end = numvale::wide::WriteDigitsBefore(value.group[i], 9, end);
+  }
+  numvale::wide::WriteDigitsBefore(value.group[top], count - 9 * top, end);
+  WriteEngineeringDigits(digits, count, value.exponent, value.group[top] == 0,
+                         out);
+}
+
 }  // namespace
 
 extern "C" {
@@ -175,19 +256,30 @@ char* NUMVALE_CALL DecimalAdd(const char* left, char* right) {
   const bool left_exact = ReadExactText(left, &exact_left),
              right_exact = ReadExactText(right, &exact_right);
   if (left_exact && right_exact) {
-    ExactSum exact_sum;
-    if (AddExactTexts(exact_left, exact_right, &exact_sum)) {
-      char* out = right;
-      if (exact_sum.negative) *out++ = '-';
-      WriteEngineeringDigits(exact_sum.digits, exact_sum.count,
-                             exact_sum.exponent, exact_sum.zero, out);
-      return right;
-    }
-    Finite a, b, sum;
-    if (ExactTextValue(exact_left, &a) && ExactTextValue(exact_right, &b) &&
-        AddFinite(a, b, &sum)) {
-      WriteFiniteEngineering(sum, right);
-      return right;
+    if constexpr (numvale::wide::kNativeDivide64) {
+      ExactSum exact_sum;
+      if (AddExactTexts(exact_left, exact_right, &exact_sum)) {
+        char* out = right;
+        if (exact_sum.negative) *out++ = '-';
+        WriteEngineeringDigits(exact_sum.digits, exact_sum.count,
+                               exact_sum.exponent, exact_sum.zero, out);
+        return right;
+      }
+      Finite a, b, sum;
+      if (ExactTextValue(exact_left, &a) && ExactTextValue(exact_right, &b) &&
+          AddFinite(a, b, &sum)) {
+        WriteFiniteEngineering(sum, right);
+        return right;
+      }
+    } else {
+      // Both the exact and the rounded sums: 64-bit digits would cost a
+      // multiplication or a division of several instructions each.
+      GroupedFinite a, b, sum;
+      if (ExactTextGroups(exact_left, &a) && ExactTextGroups(exact_right, &b) &&
+          numvale::decimal::AddGrouped(a, b, &sum)) {
+        WriteGroupedEngineering(sum, right);
+        return right;
+      }
     }
   }
   if (AddSpecialTexts(left, left_exact, right, right_exact, right)) {
