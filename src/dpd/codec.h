@@ -228,6 +228,12 @@ inline bool DecodeGroups128(uint64_t high, uint64_t low, uint32_t* group,
       static_cast<int32_t>(exponent_top << 12 | ((high >> 46) & 0xFFF)) - 6176;
   group[0] = NineDigits(low, 0);
   group[1] = NineDigits(low, 30);
+  // Declets 6 .. 10 and the leading digit all zero, as in every coefficient
+  // of up to 18 digits: a zero declet is all zero bits.
+  if ((high & 0x3FFFFFFFFFFF) == 0 && low >> 60 == 0 && lead == 0) {
+    group[2] = group[3] = 0;
+    return true;
+  }
   group[2] = NineDigits(high << 4 | low >> 60, 0);  // declets 6 .. 8
   group[3] = lead * 1000000u + Declet(high, 36) * 1000u + Declet(high, 26);
   return true;
