@@ -47,26 +47,12 @@ constexpr int kExponentDigits = 9;
 constexpr int64_t kSmallestExponent = -6176;
 constexpr int64_t kLargestAdjusted = 6144;
 
-// The largest exponent a number keeps as it is read.
+// The largest exponent a number keeps as it is read. Past it, decNumber
+// clamps the exponent to it as it reads the number, appending as many zeros
+// to the coefficient (they fit: the adjusted exponent is at most
+// kLargestAdjusted), and reports Clamped; a zero's exponent is clamped at
+// either end of the range.
 constexpr int64_t kLargestExponent = 6111;
-
-// Past kLargestExponent, decNumber clamps the exponent to it as it reads
-// the number, appending as many zeros to the coefficient (they fit: the
-// adjusted exponent is at most kLargestAdjusted), and reports Clamped.
-[[gnu::noinline, gnu::cold]] inline void ClampDigits(ExactText* text) {
-  const int64_t zeros = text->exponent - kLargestExponent;
-  std::memset(text->digits + text->count, '0', static_cast<size_t>(zeros));
-  text->count += static_cast<int32_t>(zeros);
-  text->exponent = kLargestExponent;
-  text->status = DEC_Clamped;
-}
-
-// A zero's exponent is clamped at either end of the range.
-[[gnu::noinline, gnu::cold]] inline void ClampZero(ExactText* text) {
-  text->exponent =
-      text->exponent < kSmallestExponent ? kSmallestExponent : kLargestExponent;
-  text->status = DEC_Clamped;
-}
 
 }  // namespace exact_text_internal
 
@@ -146,18 +132,26 @@ inline bool ReadExactText(const char* text, ExactText* out) {
     out->status = RoundKeptDigits(out->digits, dropped, &exponent);
   }
   out->exponent = exponent;
-  if (count == 0) {
-    if (__builtin_expect(
-            exponent < kSmallestExponent || exponent > kLargestExponent, 0)) {
-      ClampZero(out);
-    }
-    return true;
-  }
   out->adjusted = exponent + count - 1;
-  if (exponent < kSmallestExponent || out->adjusted > kLargestAdjusted) {
-    return false;
+  // One test on the common path: within the exponents kept, even 34 digits
+  // are within the largest adjusted exponent.
+  if (__builtin_expect(static_cast<uint64_t>(exponent - kSmallestExponent) >
+                           kLargestExponent - kSmallestExponent,
+                       0)) {
+    if (count != 0 &&
+        (exponent < kSmallestExponent || out->adjusted > kLargestAdjusted)) {
+      return false;
+    }
+    out->status = DEC_Clamped;
+    if (count == 0) {
+      out->exponent =
+          exponent < kSmallestExponent ? kSmallestExponent : kLargestExponent;
+      return true;
+    }
+    for (; exponent > kLargestExponent; --exponent) out->digits[count++] = '0';
+    out->count = count;
+    out->exponent = exponent;
   }
-  if (__builtin_expect(exponent > kLargestExponent, 0)) ClampDigits(out);
   return true;
 }
 
