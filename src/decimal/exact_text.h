@@ -66,12 +66,9 @@ inline bool ReadExactText(const char* text, ExactText* out) {
   const char* c = text;
   out->negative = *c == '-';
   if (*c == '+' || *c == '-') ++c;
-  bool any_digit = false;
+  const char* const whole = c;
   int32_t count = 0;
-  while (*c == '0') {
-    ++c;
-    any_digit = true;
-  }
+  while (*c == '0') ++c;
   // The digits past the 34th are scanned out of line, so that the loops
   // keep the shape of an exact text's.
   for (; IsDigit(*c); ++c) {
@@ -81,32 +78,32 @@ inline bool ReadExactText(const char* text, ExactText* out) {
       break;
     }
     out->digits[count++] = *c;
-    any_digit = true;
   }
+  bool any_digit = c != whole;
+  // Counted from the characters passed, not digit by digit: a 64-bit count
+  // is two registers on 32-bit targets.
   int64_t fraction_digits = 0;
   if (*c == '.') {
-    ++c;
+    const char* const fraction = ++c;
     if (count == 0) {
       for (; *c == '0'; ++c) {
-        if (++fraction_digits > kZeroLimit) return false;
-        any_digit = true;
+        if (c - fraction == kZeroLimit) return false;
       }
     }
     for (; IsDigit(*c); ++c) {
       if (__builtin_expect(count == kKept, 0)) {
-        const int64_t before = dropped.count;
         c = dropped.ScanDigits(c, INT64_MAX);
-        fraction_digits += dropped.count - before;
         break;
       }
       out->digits[count++] = *c;
-      ++fraction_digits;
-      any_digit = true;
     }
+    fraction_digits = c - fraction;
+    any_digit = any_digit || fraction_digits != 0;
   }
   if (!any_digit) return false;
 
-  int64_t exponent = 0;
+  // At most nine digits: 32 bits hold them.
+  int32_t exponent_digits = 0;
   if (*c == 'e' || *c == 'E') {
     ++c;
     const bool negative_exponent = *c == '-';
@@ -115,14 +112,14 @@ inline bool ReadExactText(const char* text, ExactText* out) {
     while (*c == '0') ++c;
     for (int digits = 0; IsDigit(*c); ++c) {
       if (++digits > kExponentDigits) return false;
-      exponent = exponent * 10 + (*c - '0');
+      exponent_digits = exponent_digits * 10 + (*c - '0');
     }
-    if (negative_exponent) exponent = -exponent;
+    if (negative_exponent) exponent_digits = -exponent_digits;
   }
   if (*c != '\0') return false;
 
   out->count = count;
-  exponent -= fraction_digits;
+  int64_t exponent = exponent_digits - fraction_digits;
   out->status = 0;
   if (__builtin_expect(dropped.count != 0, 0)) {
     // Subnormal before the rounding (999..9 may carry to the smallest
