@@ -81,9 +81,12 @@ inline bool ReadExactText(const char* text, ExactText* out) {
   const char* c = text;
   out->negative = *c == '-';
   if (*c == '+' || *c == '-') ++c;
-  const char* const whole = c;
+  bool any_digit = false;
   int32_t count = 0;
-  while (*c == '0') ++c;
+  while (*c == '0') {
+    ++c;
+    any_digit = true;
+  }
   // The digits past the 34th are scanned out of line, so that the loops
   // keep the shape of an exact text's.
   for (; IsDigit(*c); ++c) {
@@ -93,8 +96,8 @@ inline bool ReadExactText(const char* text, ExactText* out) {
       break;
     }
     digits[count++] = *c;
+    any_digit = true;
   }
-  bool any_digit = c != whole;
   // Counted from the characters passed, not digit by digit: a 64-bit count
   // is two registers on 32-bit targets.
   int64_t fraction_digits = 0;
@@ -103,6 +106,7 @@ inline bool ReadExactText(const char* text, ExactText* out) {
     if (count == 0) {
       for (; *c == '0'; ++c) {
         if (c - fraction == kZeroLimit) return false;
+        any_digit = true;
       }
     }
     for (; IsDigit(*c); ++c) {
@@ -111,9 +115,9 @@ inline bool ReadExactText(const char* text, ExactText* out) {
         break;
       }
       digits[count++] = *c;
+      any_digit = true;
     }
     fraction_digits = c - fraction;
-    any_digit = any_digit || fraction_digits != 0;
   }
   if (!any_digit) return false;
 
