@@ -25,26 +25,12 @@
 namespace numvale::decimal {
 
 struct ExactText {
-  ExactText() = default;
-  ExactText(const ExactText&) = delete;  // digits points into it
-  ExactText& operator=(const ExactText&) = delete;
-
   bool negative;
   int32_t count;     // significant digits, from the first nonzero one; 0: zero
   int64_t exponent;  // the exponent of the last digit
   int64_t adjusted;  // the exponent of the first significant digit
-  const char* digits;  // the count significant digits, as characters
-  uint32_t status;     // decNumberFromString's: 0, a rounding's or Clamped
-  // The digits, from kLeadingZeros on, with room before them for the zeros
-  // that make them the coefficient's 34 digits without a copy (see
-  // ExactTextDeclets).
-  static constexpr int32_t kLeadingZeros = 34;
-  char room[kLeadingZeros + 34];
-
-  // The same as digits, as an address the compiler knows without a load
-  // (any char store might have changed the field): the field stays for the
-  // callers that read it.
-  const char* Digits() const { return room + kLeadingZeros; }
+  char digits[34];
+  uint32_t status;  // decNumberFromString's: 0, a rounding's or Clamped
 };
 
 namespace exact_text_internal {
@@ -77,16 +63,12 @@ inline bool ReadExactText(const char* text, ExactText* out) {
   using namespace exact_text_internal;
   constexpr int32_t kKept = 34;
   DroppedDigits dropped;
-  char* const digits = out->room + ExactText::kLeadingZeros;
   const char* c = text;
   out->negative = *c == '-';
   if (*c == '+' || *c == '-') ++c;
-  bool any_digit = false;
+  const char* const whole = c;
   int32_t count = 0;
-  while (*c == '0') {
-    ++c;
-    any_digit = true;
-  }
+  while (*c == '0') ++c;
   // The digits past the 34th are scanned out of line, so that the loops
   // keep the shape of an exact text's.
   for (; IsDigit(*c); ++c) {
@@ -95,9 +77,9 @@ inline bool ReadExactText(const char* text, ExactText* out) {
       if (IsDigit(*c)) return false;
       break;
     }
-    digits[count++] = *c;
-    any_digit = true;
+    out->digits[count++] = *c;
   }
+  bool any_digit = c != whole;
   // Counted from the characters passed, not digit by digit: a 64-bit count
   // is two registers on 32-bit targets.
   int64_t fraction_digits = 0;
@@ -106,7 +88,6 @@ inline bool ReadExactText(const char* text, ExactText* out) {
     if (count == 0) {
       for (; *c == '0'; ++c) {
         if (c - fraction == kZeroLimit) return false;
-        any_digit = true;
       }
     }
     for (; IsDigit(*c); ++c) {
@@ -114,10 +95,10 @@ inline bool ReadExactText(const char* text, ExactText* out) {
         c = dropped.ScanDigits(c, INT64_MAX);
         break;
       }
-      digits[count++] = *c;
-      any_digit = true;
+      out->digits[count++] = *c;
     }
     fraction_digits = c - fraction;
+    any_digit = any_digit || fraction_digits != 0;
   }
   if (!any_digit) return false;
 
@@ -129,8 +110,8 @@ inline bool ReadExactText(const char* text, ExactText* out) {
     if (*c == '+' || *c == '-') ++c;
     if (!IsDigit(*c)) return false;
     while (*c == '0') ++c;
-    for (int read = 0; IsDigit(*c); ++c) {
-      if (++read > kExponentDigits) return false;
+    for (int digits = 0; IsDigit(*c); ++c) {
+      if (++digits > kExponentDigits) return false;
       exponent_digits = exponent_digits * 10 + (*c - '0');
     }
     if (negative_exponent) exponent_digits = -exponent_digits;
@@ -145,7 +126,7 @@ inline bool ReadExactText(const char* text, ExactText* out) {
     // normal): decNumber rounds it at its own precision.
     exponent += dropped.count;
     if (exponent < kSmallestExponent) return false;
-    out->status = RoundKeptDigits(digits, dropped, &exponent);
+    out->status = RoundKeptDigits(out->digits, dropped, &exponent);
   }
   out->exponent = exponent;
   out->adjusted = exponent + count - 1;
@@ -162,16 +143,12 @@ inline bool ReadExactText(const char* text, ExactText* out) {
     if (count == 0) {
       out->exponent =
           exponent < kSmallestExponent ? kSmallestExponent : kLargestExponent;
-      out->digits = digits;
       return true;
     }
-    for (; exponent > kLargestExponent; --exponent) digits[count++] = '0';
+    for (; exponent > kLargestExponent; --exponent) out->digits[count++] = '0';
     out->count = count;
     out->exponent = exponent;
   }
-  // Set after the digits' stores, so that a caller that inlines the reader
-  // has it without a load.
-  out->digits = digits;
   return true;
 }
 
@@ -193,19 +170,6 @@ inline void DecletsOfDigits(const char* d, uint64_t* high, uint64_t* low) {
          declet(24) << 20 | declet(27) << 10 | declet(30);
 }
 
-// The leading digit and the eleven declets of a text's coefficient, as a
-// decimal128 record holds them (see DecletsOfDigits). Zeros are stored
-// before the digits, where the room is, rather than the digits copied
-// behind zeros: a copy's wide loads would wait for the digits' byte stores
-// to retire, while each byte read here comes straight from its own store.
-inline void ExactTextDeclets(ExactText& text, unsigned* lead, uint64_t* high,
-                             uint64_t* low) {
-  std::memset(text.room, '0', ExactText::kLeadingZeros);
-  const char* const coefficient = text.Digits() + text.count - 34;
-  *lead = static_cast<unsigned>(coefficient[0] - '0');
-  DecletsOfDigits(coefficient + 1, high, low);
-}
-
 // -1, 0 or 1 as a is less than, equal to or greater than b.
 inline int32_t CompareExactTexts(const ExactText& a, const ExactText& b) {
   const int32_t sign_a = a.count == 0 ? 0 : a.negative ? -1 : 1;
@@ -220,14 +184,14 @@ inline int32_t CompareExactTexts(const ExactText& a, const ExactText& b) {
     // larger when any of its remaining digits is not 0.
     const int32_t shorter = a.count < b.count ? a.count : b.count;
     const int order =
-        std::memcmp(a.Digits(), b.Digits(), static_cast<std::size_t>(shorter));
+        std::memcmp(a.digits, b.digits, static_cast<std::size_t>(shorter));
     if (order != 0) {
       magnitude = order < 0 ? -1 : 1;
     } else {
       const ExactText& longer = a.count > b.count ? a : b;
       bool rest_nonzero = false;
       for (int32_t i = shorter; i < longer.count; ++i) {
-        rest_nonzero |= longer.Digits()[i] != '0';
+        rest_nonzero |= longer.digits[i] != '0';
       }
       magnitude = !rest_nonzero ? 0 : &longer == &a ? 1 : -1;
     }
@@ -264,7 +228,7 @@ inline bool AddExactTexts(const ExactText& a, const ExactText& b,
   const auto coefficient = [](const ExactText& x, int64_t shift) {
     uint64_t value = 0;
     for (int32_t i = 0; i < x.count; ++i) {
-      value = value * 10 + static_cast<uint64_t>(x.Digits()[i] - '0');
+      value = value * 10 + static_cast<uint64_t>(x.digits[i] - '0');
     }
     for (; shift > 0; --shift) value *= 10;
     return value;
