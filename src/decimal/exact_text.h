@@ -66,9 +66,12 @@ inline bool ReadExactText(const char* text, ExactText* out) {
   const char* c = text;
   out->negative = *c == '-';
   if (*c == '+' || *c == '-') ++c;
-  const char* const whole = c;
+  bool any_digit = false;
   int32_t count = 0;
-  while (*c == '0') ++c;
+  while (*c == '0') {
+    ++c;
+    any_digit = true;
+  }
   // The digits past the 34th are scanned out of line, so that the loops
   // keep the shape of an exact text's.
   for (; IsDigit(*c); ++c) {
@@ -78,32 +81,32 @@ inline bool ReadExactText(const char* text, ExactText* out) {
       break;
     }
     out->digits[count++] = *c;
+    any_digit = true;
   }
-  bool any_digit = c != whole;
-  // Counted from the characters passed, not digit by digit: a 64-bit count
-  // is two registers on 32-bit targets.
   int64_t fraction_digits = 0;
   if (*c == '.') {
-    const char* const fraction = ++c;
+    ++c;
     if (count == 0) {
       for (; *c == '0'; ++c) {
-        if (c - fraction == kZeroLimit) return false;
+        if (++fraction_digits > kZeroLimit) return false;
+        any_digit = true;
       }
     }
     for (; IsDigit(*c); ++c) {
       if (__builtin_expect(count == kKept, 0)) {
+        const int64_t before = dropped.count;
         c = dropped.ScanDigits(c, INT64_MAX);
+        fraction_digits += dropped.count - before;
         break;
       }
       out->digits[count++] = *c;
+      ++fraction_digits;
+      any_digit = true;
     }
-    fraction_digits = c - fraction;
-    any_digit = any_digit || fraction_digits != 0;
   }
   if (!any_digit) return false;
 
-  // At most nine digits: 32 bits hold them.
-  int32_t exponent_digits = 0;
+  int64_t exponent = 0;
   if (*c == 'e' || *c == 'E') {
     ++c;
     const bool negative_exponent = *c == '-';
@@ -112,14 +115,14 @@ inline bool ReadExactText(const char* text, ExactText* out) {
     while (*c == '0') ++c;
     for (int digits = 0; IsDigit(*c); ++c) {
       if (++digits > kExponentDigits) return false;
-      exponent_digits = exponent_digits * 10 + (*c - '0');
+      exponent = exponent * 10 + (*c - '0');
     }
-    if (negative_exponent) exponent_digits = -exponent_digits;
+    if (negative_exponent) exponent = -exponent;
   }
   if (*c != '\0') return false;
 
   out->count = count;
-  int64_t exponent = exponent_digits - fraction_digits;
+  exponent -= fraction_digits;
   out->status = 0;
   if (__builtin_expect(dropped.count != 0, 0)) {
     // Subnormal before the rounding (999..9 may carry to the smallest
