@@ -5,12 +5,13 @@
 // decNumberFromString under the decimal128 context without rounding,
 // overflow or underflow: its number is the text's value. A longer one is
 // rounded to 34 digits as it is read (rounded_text.h), where decNumber
-// would round it so. Two such values are ordered by their signs, then the
+// would round it so, and an exponent past the largest is clamped as
+// decNumber clamps it. Two such values are ordered by their signs, then the
 // places of their first significant digits, then the digits, which the text
-// already holds; and when neither exponent is clamped and both coefficients
-// fit 18 digits at the smaller exponent, their sum is exact, as decNumberAdd
-// then gives it. Every other text (a far exponent, a special value, broken
-// syntax) is left to decNumber.
+// already holds; and when both coefficients fit 18 digits at the smaller
+// exponent, their sum is exact, as decNumberAdd then gives it. Every other
+// text (a value out of range, a special value, broken syntax) is left to
+// decNumber.
 #ifndef NUMVALE_DECIMAL_EXACT_TEXT_H_
 #define NUMVALE_DECIMAL_EXACT_TEXT_H_
 
@@ -18,6 +19,7 @@
 #include <cstring>
 
 #include "decimal/rounded_text.h"
+#include "dpd/codec.h"
 #include "wide/digits.h"
 
 namespace numvale::decimal {
@@ -28,7 +30,7 @@ struct ExactText {
   int64_t exponent;  // the exponent of the last digit
   int64_t adjusted;  // the exponent of the first significant digit
   char digits[34];
-  uint32_t status;  // decNumberFromString's: 0, or a rounding's
+  uint32_t status;  // decNumberFromString's: 0, a rounding's or Clamped
 };
 
 namespace exact_text_internal {
@@ -45,10 +47,18 @@ constexpr int kExponentDigits = 9;
 constexpr int64_t kSmallestExponent = -6176;
 constexpr int64_t kLargestAdjusted = 6144;
 
+// The largest exponent a number keeps as it is read. Past it, decNumber
+// clamps the exponent to it as it reads the number, appending as many zeros
+// to the coefficient (they fit: the adjusted exponent is at most
+// kLargestAdjusted), and reports Clamped; a zero's exponent is clamped at
+// either end of the range.
+constexpr int64_t kLargestExponent = 6111;
+
 }  // namespace exact_text_internal
 
-// Reads text into *out when decNumber reads it exactly or rounds it to 34
-// digits (see above); false when the text is for decNumber to read.
+// Reads text into *out when decNumber reads it exactly, rounds it to 34
+// digits or clamps its exponent (see above); false when the text is for
+// decNumber to read.
 inline bool ReadExactText(const char* text, ExactText* out) {
   using namespace exact_text_internal;
   constexpr int32_t kKept = 34;
@@ -122,9 +132,45 @@ inline bool ReadExactText(const char* text, ExactText* out) {
     out->status = RoundKeptDigits(out->digits, dropped, &exponent);
   }
   out->exponent = exponent;
-  if (count == 0) return true;  // a zero of any exponent
   out->adjusted = exponent + count - 1;
-  return exponent >= kSmallestExponent && out->adjusted <= kLargestAdjusted;
+  // One test on the common path: within the exponents kept, even 34 digits
+  // are within the largest adjusted exponent.
+  if (__builtin_expect(static_cast<uint64_t>(exponent - kSmallestExponent) >
+                           kLargestExponent - kSmallestExponent,
+                       0)) {
+    if (count != 0 &&
+        (exponent < kSmallestExponent || out->adjusted > kLargestAdjusted)) {
+      return false;
+    }
+    out->status = DEC_Clamped;
+    if (count == 0) {
+      out->exponent =
+          exponent < kSmallestExponent ? kSmallestExponent : kLargestExponent;
+      return true;
+    }
+    for (; exponent > kLargestExponent; --exponent) out->digits[count++] = '0';
+    out->count = count;
+    out->exponent = exponent;
+  }
+  return true;
+}
+
+// The eleven canonical declets of the 33 digit characters at d, as a
+// decimal128 record holds them: the first 46 bits (the last bits of its
+// top word) in *high, the other 64 in *low. Three digits at a time, each
+// from the table: a chain of multiplications would hold them up.
+inline void DecletsOfDigits(const char* d, uint64_t* high, uint64_t* low) {
+  const auto declet = [d](int i) -> uint64_t {
+    const unsigned value =
+        static_cast<unsigned>(d[i] * 100 + d[i + 1] * 10 + d[i + 2]) -
+        '0' * 111u;
+    return dpd::kDeclets.declet[value];
+  };
+  const uint64_t middle = declet(12);  // across the words
+  *high = declet(0) << 36 | declet(3) << 26 | declet(6) << 16 | declet(9) << 6 |
+          middle >> 4;
+  *low = middle << 60 | declet(15) << 50 | declet(18) << 40 | declet(21) << 30 |
+         declet(24) << 20 | declet(27) << 10 | declet(30);
 }
 
 // -1, 0 or 1 as a is less than, equal to or greater than b.
@@ -170,20 +216,12 @@ struct ExactSum {
 // smaller exponent, has at most this many, so the sum has at most 19.
 constexpr int32_t kSumDigits = 18;
 
-// a + b as decNumberAdd gives it under the decimal128 context, when both
-// read as they stand (no exponent clamped) and each coefficient at the
-// smaller exponent has at most kSumDigits digits, so that the sum is
-// exact; false when the sum is for decNumber.
+// a + b as decNumberAdd gives it under the decimal128 context, when each
+// coefficient at the smaller exponent has at most kSumDigits digits, so
+// that the sum is exact; false when the sum is for decNumber.
 inline bool AddExactTexts(const ExactText& a, const ExactText& b,
                           ExactSum* sum) {
-  using namespace exact_text_internal;
-  // Past this exponent decNumber clamps a number as it reads it.
-  constexpr int64_t kLargestExponent = 6111;
-  if (a.count > kSumDigits || b.count > kSumDigits ||
-      a.exponent < kSmallestExponent || a.exponent > kLargestExponent ||
-      b.exponent < kSmallestExponent || b.exponent > kLargestExponent) {
-    return false;
-  }
+  if (a.count > kSumDigits || b.count > kSumDigits) return false;
   const int64_t exponent = a.exponent < b.exponent ? a.exponent : b.exponent;
   const int64_t shift_a = a.count == 0 ? 0 : a.exponent - exponent;
   const int64_t shift_b = b.count == 0 ? 0 : b.exponent - exponent;

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "decimal/decnumber.h"
+#include "decimal/special_text.h"
 #include "wide/digits.h"
 
 namespace numvale::decimal {
@@ -22,10 +23,6 @@ namespace {
 // The digits of a decimal128 coefficient and the digit that decides their
 // rounding.
 constexpr std::size_t kKeptDigits = DECIMAL128_Pmax + 1;
-
-// The longest payload of a NaN under the decimal128 context, its digits less
-// its clamp: a longer one breaks the syntax, and is not copied.
-constexpr std::size_t kPayloadDigits = DECIMAL128_Pmax - 1;
 
 // Beyond this exponent (either sign) a coefficient of up to 36 digits
 // overflows, or underflows to zero, under the decimal128 context (exponents
@@ -44,19 +41,6 @@ constexpr std::int64_t kExponentCap = 1000000000000000000;
 constexpr char kSyntaxError[] = "";
 
 using wide::IsDigit;
-
-// c is the letter `lower` in either case.
-bool IsLetter(char c, char lower) {
-  return c == lower || c == lower - 'a' + 'A';
-}
-
-// The text at c starts with the word `lower`, its letters in either case.
-bool StartsWithWord(const char* c, const char* lower) {
-  for (; *lower; ++c, ++lower) {
-    if (!IsLetter(*c, *lower)) return false;
-  }
-  return true;
-}
 
 // Runs of digits are scanned eight bytes at a time, within the text's
 // known length; bytes are tested one by one only at a run's end.
@@ -156,28 +140,17 @@ class Writer {
   char* end_;
 };
 
-// A NaN, text at the letters after the sign. (Infinities are written in
-// at most nine characters, so none comes here: any other word breaks the
-// syntax.)
-const char* ShortenSpecial(const char* c, const char* end, bool negative,
-                           ShortText* room) {
+// A NaN as the special reader reads it (infinities are written in at most
+// nine characters, so none comes here); any other text that starts with a
+// letter breaks the syntax.
+const char* ShortenSpecial(const char* text, ShortText* room) {
+  SpecialText special;
+  if (!ReadSpecialText(text, &special)) return kSyntaxError;
   Writer out(room);
-  if (negative) out.Put('-');
-  if (IsLetter(*c, 's')) {
-    out.Put('s');
-    ++c;
-  }
-  if (!StartsWithWord(c, "nan")) return kSyntaxError;
+  if (special.negative) out.Put('-');
+  if (special.kind == 'S') out.Put('s');
   out.Put("NaN", 3);
-  c = SkipZeros(c + 3, end);
-  const char* payload = c;
-  for (; IsDigit(*c); ++c) {
-    if (static_cast<std::size_t>(c - payload) == kPayloadDigits) {
-      return kSyntaxError;
-    }
-  }
-  if (*c != '\0') return kSyntaxError;
-  out.Put(payload, static_cast<std::size_t>(c - payload));
+  out.Put(special.payload, static_cast<std::size_t>(special.count));
   return out.Finish();
 }
 
@@ -191,7 +164,7 @@ const char* ShortenLongText(const char* text, ShortText* room) {
   const char* c = text;
   const bool negative = *c == '-';
   if (*c == '+' || *c == '-') ++c;
-  if (!IsDigit(*c) && *c != '.') return ShortenSpecial(c, end, negative, room);
+  if (!IsDigit(*c) && *c != '.') return ShortenSpecial(text, room);
 
   // The digits before and after the full stop; digits after it lower the
   // exponent. The significant digits (from the first nonzero one) lie in

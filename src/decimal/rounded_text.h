@@ -51,7 +51,10 @@ struct DroppedDigits {
     // text, once its end is known.
     const char* const start = c;
     bool nonzero = false;
-    for (int i = 0; i < 16 && count + i < most && wide::IsDigit(*c); ++i, ++c) {
+    // The bound in 32 bits: a 64-bit one takes two registers on 32-bit
+    // targets.
+    const int first = most - count < 16 ? static_cast<int>(most - count) : 16;
+    for (int i = 0; i < first && wide::IsDigit(*c); ++i, ++c) {
       nonzero = nonzero || *c != '0';
     }
     if (c - start == 16) {

@@ -78,15 +78,13 @@ inline decimal128 SpecialTextRecord(const SpecialText& text) {
   uint64_t low = 0;
   if (text.count != 0) {
     // The payload's declets: those of a coefficient of the same digits.
-    U128 value{0, 0};
-    for (int32_t i = 0; i < text.count; ++i) {
-      value = Add(MulLow(value, U128{10, 0}),
-                  U128{static_cast<uint64_t>(text.payload[i] - '0'), 0});
-    }
-    const decimal128 coefficient = EncodeDecimal128({value, -6176, false});
-    high |=
-        RecordWord(coefficient.bytes + kHighHalf) & ((uint64_t{1} << 46) - 1);
-    low = RecordWord(coefficient.bytes + kLowHalf);
+    char digits[33];
+    std::memset(digits, '0', sizeof digits);
+    std::memcpy(digits + 33 - text.count, text.payload,
+                static_cast<size_t>(text.count));
+    uint64_t declets_high;
+    DecletsOfDigits(digits, &declets_high, &low);
+    high |= declets_high;
   }
   decimal128 record;
   StoreRecordWord(record.bytes + kHighHalf, high);
