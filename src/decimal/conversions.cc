@@ -231,14 +231,6 @@ void StoreRecord(Decfloat34* result, bool negative, int32_t exponent,
   numvale::decimal::StoreHostWord(result->bytes + 8, high);
 }
 
-// The canonical declet of three digit characters.
-uint64_t DecletOf(const char* digits) {
-  const unsigned value =
-      static_cast<unsigned>(digits[0] * 100 + digits[1] * 10 + digits[2]) -
-      '0' * 111u;
-  return kCodec.declet[value];
-}
-
 // Stores the record decNumberFromString and decimal128FromNumber make of a
 // text, and sets their status, when the text reads exactly or rounded to 34
 // digits (see exact_text.h) to a number whose exponent needs no clamping;
@@ -256,28 +248,18 @@ bool StoreExactText(Decfloat34* result, const char* text, uint32_t* status) {
   *status = exact.count != 0 && exact.adjusted < kSmallestNormal
                 ? static_cast<uint32_t>(DEC_Subnormal)
                 : exact.status;
-  const char* const first = exact.digits;
+  const char* const first = exact.Digits();
   if (exact.count <= 9) {  // three declets from a binary value
     StoreRecord(result, exact.negative, static_cast<int32_t>(exact.exponent), 0,
                 0,
                 EncodeNine(numvale::wide::NineDigitsValue(first, exact.count)));
     return true;
   }
-  // Longer: all 34 digits, zeros before the significant ones, three at a
-  // time to declets, which a chain of multiplications would hold up.
-  char d[34];
-  std::memset(d, '0', sizeof d);
-  std::memcpy(d + 34 - exact.count, first, static_cast<size_t>(exact.count));
-  const uint64_t middle = DecletOf(d + 13);  // declet 4, across the words
-  const uint64_t high = DecletOf(d + 1) << 36 | DecletOf(d + 4) << 26 |
-                        DecletOf(d + 7) << 16 | DecletOf(d + 10) << 6 |
-                        middle >> 4;
-  const uint64_t low = middle << 60 | DecletOf(d + 16) << 50 |
-                       DecletOf(d + 19) << 40 | DecletOf(d + 22) << 30 |
-                       DecletOf(d + 25) << 20 | DecletOf(d + 28) << 10 |
-                       DecletOf(d + 31);
+  unsigned lead;
+  uint64_t high, low;
+  numvale::decimal::ExactTextDeclets(exact, &lead, &high, &low);
   StoreRecord(result, exact.negative, static_cast<int32_t>(exact.exponent),
-              static_cast<unsigned>(d[0] - '0'), high, low);
+              lead, high, low);
   return true;
 }
 

@@ -29,8 +29,16 @@ struct ExactText {
   int32_t count;     // significant digits, from the first nonzero one; 0: zero
   int64_t exponent;  // the exponent of the last digit
   int64_t adjusted;  // the exponent of the first significant digit
-  char digits[34];
-  uint32_t status;  // decNumberFromString's: 0, a rounding's or Clamped
+  uint32_t status;   // decNumberFromString's: 0, a rounding's or Clamped
+  // The digits, from kLeadingZeros on, with room before them for the zeros
+  // that make them the coefficient's 34 digits without a copy (see
+  // ExactTextDeclets).
+  static constexpr int32_t kLeadingZeros = 34;
+  char room[kLeadingZeros + 34];
+
+  // The count significant digits, as characters.
+  const char* Digits() const { return room + kLeadingZeros; }
+  char* Digits() { return room + kLeadingZeros; }
 };
 
 namespace exact_text_internal {
@@ -56,56 +64,16 @@ constexpr int64_t kLargestExponent = 6111;
 
 }  // namespace exact_text_internal
 
-// Reads text into *out when decNumber reads it exactly, rounds it to 34
-// digits or clamps its exponent (see above); false when the text is for
-// decNumber to read.
-inline bool ReadExactText(const char* text, ExactText* out) {
-  using namespace exact_text_internal;
-  constexpr int32_t kKept = 34;
-  DroppedDigits dropped;
-  const char* c = text;
-  out->negative = *c == '-';
-  if (*c == '+' || *c == '-') ++c;
-  bool any_digit = false;
-  int32_t count = 0;
-  while (*c == '0') {
-    ++c;
-    any_digit = true;
-  }
-  // The digits past the 34th are scanned out of line, so that the loops
-  // keep the shape of an exact text's.
-  for (; IsDigit(*c); ++c) {
-    if (__builtin_expect(count == kKept, 0)) {
-      c = dropped.ScanDigits(c, kMostDroppedWholeDigits);
-      if (IsDigit(*c)) return false;
-      break;
-    }
-    out->digits[count++] = *c;
-    any_digit = true;
-  }
-  int64_t fraction_digits = 0;
-  if (*c == '.') {
-    ++c;
-    if (count == 0) {
-      for (; *c == '0'; ++c) {
-        if (++fraction_digits > kZeroLimit) return false;
-        any_digit = true;
-      }
-    }
-    for (; IsDigit(*c); ++c) {
-      if (__builtin_expect(count == kKept, 0)) {
-        const int64_t before = dropped.count;
-        c = dropped.ScanDigits(c, INT64_MAX);
-        fraction_digits += dropped.count - before;
-        break;
-      }
-      out->digits[count++] = *c;
-      ++fraction_digits;
-      any_digit = true;
-    }
-  }
-  if (!any_digit) return false;
+namespace exact_text_internal {
 
+constexpr int32_t kKept = 34;  // the significant digits a text keeps
+
+// The rest of a text whose count digits are in out: its exponent and its
+// end, then the rounding of the digits dropped past the 34th (when
+// kDropped) and the exponent's range.
+template <bool kDropped>
+inline bool ReadTextEnd(const char* c, int32_t count, int64_t fraction_digits,
+                        const DroppedDigits* dropped, ExactText* out) {
   int64_t exponent = 0;
   if (*c == 'e' || *c == 'E') {
     ++c;
@@ -113,8 +81,8 @@ inline bool ReadExactText(const char* text, ExactText* out) {
     if (*c == '+' || *c == '-') ++c;
     if (!IsDigit(*c)) return false;
     while (*c == '0') ++c;
-    for (int digits = 0; IsDigit(*c); ++c) {
-      if (++digits > kExponentDigits) return false;
+    for (int read = 0; IsDigit(*c); ++c) {
+      if (++read > kExponentDigits) return false;
       exponent = exponent * 10 + (*c - '0');
     }
     if (negative_exponent) exponent = -exponent;
@@ -124,12 +92,12 @@ inline bool ReadExactText(const char* text, ExactText* out) {
   out->count = count;
   exponent -= fraction_digits;
   out->status = 0;
-  if (__builtin_expect(dropped.count != 0, 0)) {
+  if constexpr (kDropped) {
     // Subnormal before the rounding (999..9 may carry to the smallest
     // normal): decNumber rounds it at its own precision.
-    exponent += dropped.count;
+    exponent += dropped->count;
     if (exponent < kSmallestExponent) return false;
-    out->status = RoundKeptDigits(out->digits, dropped, &exponent);
+    out->status = RoundKeptDigits(out->Digits(), *dropped, &exponent);
   }
   out->exponent = exponent;
   out->adjusted = exponent + count - 1;
@@ -148,11 +116,80 @@ inline bool ReadExactText(const char* text, ExactText* out) {
           exponent < kSmallestExponent ? kSmallestExponent : kLargestExponent;
       return true;
     }
-    for (; exponent > kLargestExponent; --exponent) out->digits[count++] = '0';
+    char* const digits = out->Digits();
+    for (; exponent > kLargestExponent; --exponent) digits[count++] = '0';
     out->count = count;
     out->exponent = exponent;
   }
   return true;
+}
+
+// The rest of a text from its 35th significant digit, c, on: before the
+// full stop (in_whole_part) or after it, past fraction_digits kept. Out of
+// line, with the state of the rounding, so that the reader of texts of up
+// to 34 digits keeps none of it.
+[[gnu::noinline]] inline bool ReadDroppedDigits(const char* c,
+                                                bool in_whole_part,
+                                                int64_t fraction_digits,
+                                                ExactText* out) {
+  DroppedDigits dropped;
+  if (in_whole_part) {
+    c = dropped.ScanDigits(c, kMostDroppedWholeDigits);
+    if (IsDigit(*c)) return false;
+    if (*c != '.') return ReadTextEnd<true>(c, kKept, 0, &dropped, out);
+    ++c;
+    if (!IsDigit(*c)) return ReadTextEnd<true>(c, kKept, 0, &dropped, out);
+  }
+  const int64_t before = dropped.count;
+  c = dropped.ScanDigits(c, INT64_MAX);
+  fraction_digits += dropped.count - before;
+  return ReadTextEnd<true>(c, kKept, fraction_digits, &dropped, out);
+}
+
+}  // namespace exact_text_internal
+
+// Reads text into *out when decNumber reads it exactly, rounds it to 34
+// digits or clamps its exponent (see above); false when the text is for
+// decNumber to read.
+inline bool ReadExactText(const char* text, ExactText* out) {
+  using namespace exact_text_internal;
+  char* const digits = out->Digits();
+  const char* c = text;
+  out->negative = *c == '-';
+  if (*c == '+' || *c == '-') ++c;
+  bool any_digit = false;
+  int32_t count = 0;
+  while (*c == '0') {
+    ++c;
+    any_digit = true;
+  }
+  for (; IsDigit(*c); ++c) {
+    if (__builtin_expect(count == kKept, 0)) {
+      return ReadDroppedDigits(c, true, 0, out);
+    }
+    digits[count++] = *c;
+    any_digit = true;
+  }
+  int64_t fraction_digits = 0;
+  if (*c == '.') {
+    ++c;
+    if (count == 0) {
+      for (; *c == '0'; ++c) {
+        if (++fraction_digits > kZeroLimit) return false;
+        any_digit = true;
+      }
+    }
+    for (; IsDigit(*c); ++c) {
+      if (__builtin_expect(count == kKept, 0)) {
+        return ReadDroppedDigits(c, false, fraction_digits, out);
+      }
+      digits[count++] = *c;
+      ++fraction_digits;
+      any_digit = true;
+    }
+  }
+  if (!any_digit) return false;
+  return ReadTextEnd<false>(c, count, fraction_digits, nullptr, out);
 }
 
 // The eleven canonical declets of the 33 digit characters at d, as a
@@ -173,6 +210,19 @@ inline void DecletsOfDigits(const char* d, uint64_t* high, uint64_t* low) {
          declet(24) << 20 | declet(27) << 10 | declet(30);
 }
 
+// The leading digit and the eleven declets of a text's coefficient, as a
+// decimal128 record holds them (see DecletsOfDigits). Zeros are stored
+// before the digits, where the room is, rather than the digits copied
+// behind zeros: a copy's wide loads would wait for the digits' byte stores
+// to retire, while each byte read here comes straight from its own store.
+inline void ExactTextDeclets(ExactText& text, unsigned* lead, uint64_t* high,
+                             uint64_t* low) {
+  std::memset(text.room, '0', ExactText::kLeadingZeros);
+  const char* const coefficient = text.Digits() + text.count - 34;
+  *lead = static_cast<unsigned>(coefficient[0] - '0');
+  DecletsOfDigits(coefficient + 1, high, low);
+}
+
 // -1, 0 or 1 as a is less than, equal to or greater than b.
 inline int32_t CompareExactTexts(const ExactText& a, const ExactText& b) {
   const int32_t sign_a = a.count == 0 ? 0 : a.negative ? -1 : 1;
@@ -187,14 +237,14 @@ inline int32_t CompareExactTexts(const ExactText& a, const ExactText& b) {
     // larger when any of its remaining digits is not 0.
     const int32_t shorter = a.count < b.count ? a.count : b.count;
     const int order =
-        std::memcmp(a.digits, b.digits, static_cast<std::size_t>(shorter));
+        std::memcmp(a.Digits(), b.Digits(), static_cast<std::size_t>(shorter));
     if (order != 0) {
       magnitude = order < 0 ? -1 : 1;
     } else {
       const ExactText& longer = a.count > b.count ? a : b;
       bool rest_nonzero = false;
       for (int32_t i = shorter; i < longer.count; ++i) {
-        rest_nonzero |= longer.digits[i] != '0';
+        rest_nonzero |= longer.Digits()[i] != '0';
       }
       magnitude = !rest_nonzero ? 0 : &longer == &a ? 1 : -1;
     }
@@ -231,7 +281,7 @@ inline bool AddExactTexts(const ExactText& a, const ExactText& b,
   const auto coefficient = [](const ExactText& x, int64_t shift) {
     uint64_t value = 0;
     for (int32_t i = 0; i < x.count; ++i) {
-      value = value * 10 + static_cast<uint64_t>(x.digits[i] - '0');
+      value = value * 10 + static_cast<uint64_t>(x.Digits()[i] - '0');
     }
     for (; shift > 0; --shift) value *= 10;
     return value;

@@ -77,11 +77,10 @@ struct DroppedDigits {
   }
 };
 
-// Rounds the 34 digit characters half-even by the digits dropped after
-// them, adding one to *exponent where the rounding carries past the first;
-// returns decNumberFromString's status.
-inline uint32_t RoundKeptDigits(char (&digits)[34],
-                                const DroppedDigits& dropped,
+// Rounds the 34 digit characters at digits half-even by the digits dropped
+// after them, adding one to *exponent where the rounding carries past the
+// first; returns decNumberFromString's status.
+inline uint32_t RoundKeptDigits(char* digits, const DroppedDigits& dropped,
                                 int64_t* exponent) {
   const bool inexact = dropped.round != '0' || dropped.sticky;
   const bool up =

@@ -123,60 +123,29 @@ void WriteEngineeringDigits(const char* digits, int32_t count, int32_t exponent,
   *out = '\0';
 }
 
-// The exponents of texts that read exactly, where decNumber reads them
-// under the decimal128 context: from the smallest one, that of a subnormal
-// digit, to the largest one it leaves as it stands.
-constexpr int64_t kSmallestExponent = -6176, kLargestExponent = 6111;
-
-// decNumber clamps an exponent above kLargestExponent to it and appends as
-// many zeros to a coefficient other than 0 (the adjusted exponent, at most
-// the largest, leaves room for them): sets *exponent, returns the zeros.
-int32_t ClampedZeros(const ExactText& text, int32_t* exponent) {
-  *exponent = static_cast<int32_t>(kLargestExponent);
-  return text.count == 0
-             ? 0
-             : static_cast<int32_t>(text.exponent - kLargestExponent);
-}
-
 // The coefficient of a text that reads exactly.
 U128 CoefficientOf(const ExactText& text) {
   constexpr int32_t kLow = 16;  // digits of the low part
   if (text.count <= kLow) {
-    return U128{numvale::wide::DigitsValue(text.digits, text.count), 0};
+    return U128{numvale::wide::DigitsValue(text.Digits(), text.count), 0};
   }
   const uint64_t high =
-      numvale::wide::DigitsValue(text.digits, text.count - kLow);
+      numvale::wide::DigitsValue(text.Digits(), text.count - kLow);
   const uint64_t low =
-      numvale::wide::DigitsValue(text.digits + text.count - kLow, kLow);
+      numvale::wide::DigitsValue(text.Digits() + text.count - kLow, kLow);
   const U128 scaled = MulWide(high, 10000000000000000u);
   const uint64_t sum = scaled.lo + low;
   return U128{sum, scaled.hi + (sum < low ? 1u : 0u)};
 }
 
-// The coefficient and exponent of a text whose exponent is clamped; out of
-// line, as clamps are rare and the call of the value's reader is short
-// without them. (Unused where a 64-bit division is no single instruction,
-// as ExactTextValue and WriteFiniteEngineering are; ClampGroups,
-// ExactTextGroups and WriteGroupedEngineering are unused where it is one.)
-[[maybe_unused, gnu::noinline, gnu::cold]] void ReadClamped(
-    const ExactText& text, Finite* value) {
-  const int32_t zeros = ClampedZeros(text, &value->exponent);
-  value->coefficient =
-      numvale::wide::MulLow(CoefficientOf(text), numvale::wide::Pow10(zeros));
-}
-
-// The number decNumber reads from a text that reads exactly, unless its
-// exponent is below the smallest.
-[[maybe_unused]] bool ExactTextValue(const ExactText& text, Finite* value) {
-  if (text.exponent < kSmallestExponent) return false;
-  if (__builtin_expect(text.exponent > kLargestExponent, 0)) {
-    ReadClamped(text, value);
-  } else {
-    value->coefficient = CoefficientOf(text);
-    value->exponent = static_cast<int32_t>(text.exponent);
-  }
+// The number decNumber reads from a text that reads exactly (the reader
+// has brought its exponent into range). (Unused where a 64-bit division is
+// no single instruction, as WriteFiniteEngineering is; ExactTextGroups and
+// WriteGroupedEngineering are unused where it is one.)
+[[maybe_unused]] void ExactTextValue(const ExactText& text, Finite* value) {
+  value->coefficient = CoefficientOf(text);
+  value->exponent = static_cast<int32_t>(text.exponent);
   value->negative = text.negative;
-  return true;
 }
 
 // The engineering text of a finite value, as WriteEngineering writes the
@@ -201,32 +170,17 @@ U128 CoefficientOf(const ExactText& text) {
                          IsZero(value.coefficient), out);
 }
 
-// ReadClamped for a value in nine-digit groups already read as it stands.
-[[maybe_unused, gnu::noinline, gnu::cold]] void ClampGroups(
-    const ExactText& text, GroupedFinite* value) {
-  const int32_t zeros = ClampedZeros(text, &value->exponent);
-  uint32_t digits[numvale::dpd::kGroups];
-  for (int i = 0; i < numvale::dpd::kGroups; ++i) digits[i] = value->group[i];
-  numvale::decimal::ShiftUpDigits(digits, numvale::dpd::kGroups, zeros,
-                                  value->group);
-}
-
 // ExactTextValue in nine-digit groups, each read in 32 bits.
-[[maybe_unused]] bool ExactTextGroups(const ExactText& text,
+[[maybe_unused]] void ExactTextGroups(const ExactText& text,
                                       GroupedFinite* value) {
-  if (text.exponent < kSmallestExponent) return false;
   int32_t end = text.count;  // digits not yet in a group
   for (uint32_t& group : value->group) {
     const int32_t width = end < 9 ? end : 9;
     end -= width;
-    group = numvale::wide::NineDigitsValue(text.digits + end, width);
+    group = numvale::wide::NineDigitsValue(text.Digits() + end, width);
   }
   value->exponent = static_cast<int32_t>(text.exponent);
-  if (__builtin_expect(text.exponent > kLargestExponent, 0)) {
-    ClampGroups(text, value);
-  }
   value->negative = text.negative;
-  return true;
 }
 
 // WriteFiniteEngineering for a value in nine-digit groups.
@@ -266,8 +220,9 @@ char* NUMVALE_CALL DecimalAdd(const char* left, char* right) {
         return right;
       }
       Finite a, b, sum;
-      if (ExactTextValue(exact_left, &a) && ExactTextValue(exact_right, &b) &&
-          AddFinite(a, b, &sum)) {
+      ExactTextValue(exact_left, &a);
+      ExactTextValue(exact_right, &b);
+      if (AddFinite(a, b, &sum)) {
         WriteFiniteEngineering(sum, right);
         return right;
       }
@@ -275,8 +230,9 @@ char* NUMVALE_CALL DecimalAdd(const char* left, char* right) {
       // Both the exact and the rounded sums: 64-bit digits would cost a
       // multiplication or a division of several instructions each.
       GroupedFinite a, b, sum;
-      if (ExactTextGroups(exact_left, &a) && ExactTextGroups(exact_right, &b) &&
-          numvale::decimal::AddGrouped(a, b, &sum)) {
+      ExactTextGroups(exact_left, &a);
+      ExactTextGroups(exact_right, &b);
+      if (numvale::decimal::AddGrouped(a, b, &sum)) {
         WriteGroupedEngineering(sum, right);
         return right;
       }
