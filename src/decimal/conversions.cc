@@ -232,18 +232,14 @@ void StoreRecord(Decfloat34* result, bool negative, int32_t exponent,
 }
 
 // Stores the record decNumberFromString and decimal128FromNumber make of a
-// text, and sets their status, when the text reads exactly or rounded to 34
-// digits (see exact_text.h) to a number whose exponent needs no clamping;
-// false for every other text, which decNumber reads: those may be rounded
-// subnormal, be clamped (a status of their own) or be no number at all.
+// text, and sets their status, when the text reads exactly, rounded to 34
+// digits or clamped (see exact_text.h); false for every other text, which
+// decNumber reads: those may be rounded subnormal, overflow or be no number
+// at all.
 bool StoreExactText(Decfloat34* result, const char* text, uint32_t* status) {
-  constexpr int64_t kSmallestExponent = -6176, kLargestExponent = 6111;
   constexpr int64_t kSmallestNormal = -6143;  // the adjusted exponent
   ExactText exact;
-  if (!ReadExactText(text, &exact) || exact.exponent < kSmallestExponent ||
-      exact.exponent > kLargestExponent) {
-    return false;
-  }
+  if (!ReadExactText(text, &exact)) return false;
   // A subnormal value that reads exactly is flagged so, and only so.
   *status = exact.count != 0 && exact.adjusted < kSmallestNormal
                 ? static_cast<uint32_t>(DEC_Subnormal)

@@ -192,17 +192,27 @@ inline bool ReadExactText(const char* text, ExactText* out) {
   return ReadTextEnd<false>(c, count, fraction_digits, nullptr, out);
 }
 
+// The canonical declet of the three digit characters at d, from the
+// table: a chain of multiplications would hold a text's declets up.
+inline uint64_t DecletOfDigits(const char* d) {
+  const unsigned value =
+      static_cast<unsigned>(d[0] * 100 + d[1] * 10 + d[2]) - '0' * 111u;
+  return dpd::kDeclets.declet[value];
+}
+
+// The six declets of the 18 digit characters at d: a decimal128 record's
+// less significant word but for its top four bits.
+inline uint64_t SixDecletsOfDigits(const char* d) {
+  return DecletOfDigits(d) << 50 | DecletOfDigits(d + 3) << 40 |
+         DecletOfDigits(d + 6) << 30 | DecletOfDigits(d + 9) << 20 |
+         DecletOfDigits(d + 12) << 10 | DecletOfDigits(d + 15);
+}
+
 // The eleven canonical declets of the 33 digit characters at d, as a
 // decimal128 record holds them: the first 46 bits (the last bits of its
-// top word) in *high, the other 64 in *low. Three digits at a time, each
-// from the table: a chain of multiplications would hold them up.
+// top word) in *high, the other 64 in *low.
 inline void DecletsOfDigits(const char* d, uint64_t* high, uint64_t* low) {
-  const auto declet = [d](int i) -> uint64_t {
-    const unsigned value =
-        static_cast<unsigned>(d[i] * 100 + d[i + 1] * 10 + d[i + 2]) -
-        '0' * 111u;
-    return dpd::kDeclets.declet[value];
-  };
+  const auto declet = [d](int i) { return DecletOfDigits(d + i); };
   const uint64_t middle = declet(12);  // across the words
   *high = declet(0) << 36 | declet(3) << 26 | declet(6) << 16 | declet(9) << 6 |
           middle >> 4;
@@ -218,6 +228,12 @@ inline void DecletsOfDigits(const char* d, uint64_t* high, uint64_t* low) {
 inline void ExactTextDeclets(ExactText& text, unsigned* lead, uint64_t* high,
                              uint64_t* low) {
   std::memset(text.room, '0', ExactText::kLeadingZeros);
+  if (text.count <= 18) {  // as money's amounts: the upper declets are zero
+    *lead = 0;
+    *high = 0;
+    *low = SixDecletsOfDigits(text.Digits() + text.count - 18);
+    return;
+  }
   const char* const coefficient = text.Digits() + text.count - 34;
   *lead = static_cast<unsigned>(coefficient[0] - '0');
   DecletsOfDigits(coefficient + 1, high, low);
