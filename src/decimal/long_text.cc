@@ -193,12 +193,29 @@ const char* ShortenSpecial(const char* text, ShortText* room) {
   return out.Finish();
 }
 
+// The text's NUL. msvcrt's strlen reads a byte at a time; there, runs of
+// digits, which make up the length of a long number, are skipped a word at
+// a time.
+const char* TextEnd(const char* text) {
+#ifdef _WIN32
+  const char* c = text;
+  for (;;) {
+    while (*c != '\0' && !IsDigit(*c)) ++c;
+    if (*c == '\0') return c;
+    bool ignored = false;
+    c = SkipDigitsNotingNonzero<false>(c, SIZE_MAX, &ignored);
+  }
+#else
+  return text + std::strlen(text);
+#endif
+}
+
 }  // namespace
 
 const char* ShortenLongText(const char* text, ShortText* room) {
   // strnlen reads no further than the NUL, and a word at a time.
   if (strnlen(text, kDirectTextLength + 1) <= kDirectTextLength) return text;
-  const char* const end = text + std::strlen(text);
+  const char* const end = TextEnd(text);
 
   const char* c = text;
   const bool negative = *c == '-';
