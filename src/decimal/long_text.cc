@@ -42,27 +42,39 @@ constexpr char kSyntaxError[] = "";
 
 using wide::IsDigit;
 
-// Runs of digits are scanned eight bytes at a time, within the text's
-// known length; bytes are tested one by one only at a run's end.
-constexpr std::uint64_t kZeros = 0x3030303030303030;
+// Runs of digits are scanned a register's width of bytes at a time (eight
+// on 64-bit targets, four on 32-bit ones, where a 64-bit word takes two
+// registers), within the text's known length; bytes are tested one by one
+// only at a run's end.
+using Word = std::uintptr_t;
 
-std::uint64_t LoadEight(const char* c) {
-  std::uint64_t word;
+// The word whose every byte is byte.
+constexpr Word EveryByte(unsigned char byte) {
+  return static_cast<Word>(~Word{0}) / 0xFF * byte;
+}
+
+constexpr Word kZeros = EveryByte('0');
+constexpr std::size_t kWordBytes = sizeof(Word);
+
+Word LoadWord(const char* c) {
+  Word word;
   std::memcpy(&word, c, sizeof word);
   return word;
 }
 
 // Every byte of word is '0' .. '9': its high half 3, and adding 6 does not
 // carry it into 4.
-bool AllDigits(std::uint64_t word) {
-  constexpr std::uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0;
-  return ((word & kHighHalves) | (((word + 0x0606060606060606) & kHighHalves) >>
-                                  4)) == 0x3333333333333333;
+bool AllDigits(Word word) {
+  constexpr Word kHighHalves = EveryByte(0xF0);
+  return ((word & kHighHalves) |
+          (((word + EveryByte(0x06)) & kHighHalves) >> 4)) == EveryByte(0x33);
 }
 
 // The first character at or after c that is not a digit, or end.
 const char* SkipDigits(const char* c, const char* end) {
-  while (end - c >= 8 && AllDigits(LoadEight(c))) c += 8;
+  while (static_cast<std::size_t>(end - c) >= kWordBytes &&
+         AllDigits(LoadWord(c)))
+    c += kWordBytes;
   while (c < end && IsDigit(*c)) ++c;
   return c;
 }
@@ -74,36 +86,63 @@ const char* SkipAtMostDigits(const char* c, const char* end,
   return SkipDigits(c, c + std::min(room, count));
 }
 
+// The characters from c to end.
+std::size_t RoomTo(const char* c, const char* end) {
+  return static_cast<std::size_t>(end - c);
+}
+
 // The first character at or after c that is not '0', or end.
 const char* SkipZeros(const char* c, const char* end) {
-  while (end - c >= 8 && LoadEight(c) == kZeros) c += 8;
+  while (static_cast<std::size_t>(end - c) >= kWordBytes &&
+         LoadWord(c) == kZeros)
+    c += kWordBytes;
   while (c < end && *c == '0') ++c;
   return c;
 }
 
 }  // namespace
 
-// The one pass over the long part of a long text (see long_text.h):
-// sixteen bytes a turn keep two tests in flight.
-const char* SkipDigitsNotingNonzero(const char* c, const char* end,
+// The one pass over the long part of a long text (see long_text.h): two
+// words a turn keep two tests in flight. Where the text's end is not known,
+// a word is read only once the bytes before its last are seen not to be the
+// NUL, so that no byte past the text is read; the last may be, and fails the
+// word's test.
+template <bool kEndKnown>
+const char* SkipDigitsNotingNonzero(const char* c, std::size_t room,
                                     bool* nonzero) {
-  std::uint64_t differences = 0;
-  while (end - c >= 16) {
-    const std::uint64_t first = LoadEight(c), second = LoadEight(c + 8);
-    if (!AllDigits(first) || !AllDigits(second)) break;
+  const auto within_text = [](const char* word) {
+    if constexpr (!kEndKnown) {
+      for (std::size_t i = 0; i < kWordBytes - 1; ++i) {
+        if (word[i] == '\0') return false;
+      }
+    }
+    return true;
+  };
+  Word differences = 0;
+  for (; room >= 2 * kWordBytes && within_text(c); room -= 2 * kWordBytes) {
+    const Word first = LoadWord(c);
+    if (!AllDigits(first) || !within_text(c + kWordBytes)) break;
+    const Word second = LoadWord(c + kWordBytes);
+    if (!AllDigits(second)) break;
     differences |= (first ^ kZeros) | (second ^ kZeros);
-    c += 16;
+    c += 2 * kWordBytes;
   }
-  if (end - c >= 8 && AllDigits(LoadEight(c))) {
-    differences |= LoadEight(c) ^ kZeros;
-    c += 8;
+  if (room >= kWordBytes && within_text(c) && AllDigits(LoadWord(c))) {
+    differences |= LoadWord(c) ^ kZeros;
+    c += kWordBytes;
+    room -= kWordBytes;
   }
-  for (; c < end && IsDigit(*c); ++c) {
+  for (; room != 0 && IsDigit(*c); ++c, --room) {
     differences |= static_cast<unsigned char>(*c ^ '0');
   }
   *nonzero |= differences != 0;
   return c;
 }
+
+template const char* SkipDigitsNotingNonzero<true>(const char*, std::size_t,
+                                                   bool*);
+template const char* SkipDigitsNotingNonzero<false>(const char*, std::size_t,
+                                                    bool*);
 
 namespace {
 
@@ -154,12 +193,29 @@ const char* ShortenSpecial(const char* text, ShortText* room) {
   return out.Finish();
 }
 
+// The text's NUL. msvcrt's strlen reads a byte at a time; there, runs of
+// digits, which make up the length of a long number, are skipped a word at
+// a time.
+const char* TextEnd(const char* text) {
+#ifdef _WIN32
+  const char* c = text;
+  for (;;) {
+    while (*c != '\0' && !IsDigit(*c)) ++c;
+    if (*c == '\0') return c;
+    bool ignored = false;
+    c = SkipDigitsNotingNonzero<false>(c, SIZE_MAX, &ignored);
+  }
+#else
+  return text + std::strlen(text);
+#endif
+}
+
 }  // namespace
 
 const char* ShortenLongText(const char* text, ShortText* room) {
   // strnlen reads no further than the NUL, and a word at a time.
   if (strnlen(text, kDirectTextLength + 1) <= kDirectTextLength) return text;
-  const char* const end = text + std::strlen(text);
+  const char* const end = TextEnd(text);
 
   const char* c = text;
   const bool negative = *c == '-';
@@ -174,8 +230,8 @@ const char* ShortenLongText(const char* text, ShortText* room) {
   const char* const whole = c;
   const char* const first = SkipZeros(whole, end);
   const char* const first_kept_end = SkipAtMostDigits(first, end, kKeptDigits);
-  const char* const whole_end =
-      SkipDigitsNotingNonzero(first_kept_end, end, &sticky);
+  const char* const whole_end = SkipDigitsNotingNonzero<true>(
+      first_kept_end, RoomTo(first_kept_end, end), &sticky);
   const std::size_t first_count = static_cast<std::size_t>(whole_end - first);
   const std::size_t kept_first = std::min(first_count, kKeptDigits);
 
@@ -188,7 +244,8 @@ const char* ShortenLongText(const char* text, ShortText* room) {
     second = first_count == 0 ? SkipZeros(fraction, end) : fraction;
     const char* const second_kept_end =
         SkipAtMostDigits(second, end, kKeptDigits - kept_first);
-    fraction_end = SkipDigitsNotingNonzero(second_kept_end, end, &sticky);
+    fraction_end = SkipDigitsNotingNonzero<true>(
+        second_kept_end, RoomTo(second_kept_end, end), &sticky);
     kept_second = static_cast<std::size_t>(second_kept_end - second);
   }
   if (whole_end == whole && fraction_end == fraction) return kSyntaxError;

@@ -25,9 +25,12 @@ struct ShortText {
   char chars[48];
 };
 
-// The first character at or after c that is not a digit, or end; sets
-// *nonzero when a digit before it is not 0.
-const char* SkipDigitsNotingNonzero(const char* c, const char* end,
+// The first character at or after c that is not a digit, or c + room;
+// sets *nonzero when a digit before it is not 0. With kEndKnown, the room
+// characters are the text's; without, room only bounds the scan, which
+// reads nothing past the text's NUL.
+template <bool kEndKnown>
+const char* SkipDigitsNotingNonzero(const char* c, std::size_t room,
                                     bool* nonzero);
 
 // Returns text itself when it is at most kDirectTextLength characters long,

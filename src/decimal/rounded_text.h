@@ -58,18 +58,23 @@ struct DroppedDigits {
       nonzero = nonzero || *c != '0';
     }
     if (c - start == 16) {
-      // No further than most allows: the text's end is looked for only so
-      // far (a slow search on some hosts), and kept once found.
-      const size_t room = static_cast<size_t>(most - count - 16);
-      const char* stop;
-      if (end != nullptr) {
-        stop = static_cast<size_t>(end - c) > room ? c + room : end;
-      } else {
+      // No further than most allows. Where the C library's strnlen reads
+      // a byte at a time (msvcrt), the scan itself stops at the text's end;
+      // elsewhere the end is looked for first, only so far, and kept once
+      // found.
+      size_t room = static_cast<size_t>(most - count - 16);
+#ifdef _WIN32
+      c = SkipDigitsNotingNonzero<false>(c, room, &nonzero);
+#else
+      if (end == nullptr) {
         const size_t length = strnlen(c, room);
-        stop = c + length;
-        if (length < room) end = stop;
+        if (length < room) end = c + length;
+        room = length;
+      } else if (static_cast<size_t>(end - c) < room) {
+        room = static_cast<size_t>(end - c);
       }
-      c = SkipDigitsNotingNonzero(c, stop, &nonzero);
+      c = SkipDigitsNotingNonzero<true>(c, room, &nonzero);
+#endif
     }
     count += c - start;
     sticky = sticky || nonzero;
