@@ -213,7 +213,7 @@ const char* TextEnd(const char* text) {
 }  // namespace
 
 const char* ShortenLongText(const char* text, ShortText* room) {
-  // strnlen reads no further than the NUL, and a word at a time.
+  // strnlen reads no further than the NUL, nor past the bound.
   if (strnlen(text, kDirectTextLength + 1) <= kDirectTextLength) return text;
   const char* const end = TextEnd(text);
 

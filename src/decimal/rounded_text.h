@@ -7,12 +7,12 @@
 // the rounding carries into a 35th digit (999..9 to 1000..0). The status is
 // Inexact and Rounded, or Rounded alone when every digit dropped is 0. The
 // reader of exact_text.h keeps those two facts as it scans the digits past
-// the 34th, eight bytes at a time as long_text.cc scans them, so that no
-// part of the text is read twice but its end, which is looked for first to
-// bound that scan. Where the 34 digits kept are
-// subnormal (their last one's exponent below -6176), decNumber rounds them
-// again at a lower precision; the reader leaves such texts, and those whose
-// rounded value overflows or is clamped, to decNumber.
+// the 34th, a word at a time as long_text.cc scans them, so that no part of
+// the text is read twice (but, where the C library finds it fast, its end,
+// which is looked for first to bound that scan). Where the 34 digits kept
+// are subnormal (their last one's exponent below -6176), decNumber rounds
+// them again at a lower precision; the reader leaves such texts, and those
+// whose rounded value overflows, to decNumber.
 #ifndef NUMVALE_DECIMAL_ROUNDED_TEXT_H_
 #define NUMVALE_DECIMAL_ROUNDED_TEXT_H_
 
@@ -47,8 +47,7 @@ struct DroppedDigits {
       round = *c++;
       count = 1;
     }
-    // A few digits one by one; long runs eight bytes at a time, within the
-    // text, once its end is known.
+    // A few digits one by one; long runs a word at a time (long_text.h).
     const char* const start = c;
     bool nonzero = false;
     // The bound in 32 bits: a 64-bit one takes two registers on 32-bit
