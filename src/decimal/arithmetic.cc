@@ -23,14 +23,12 @@ using numvale::decimal::AddSpecial;
 using numvale::decimal::CompareFinite;
 using numvale::decimal::CompareRecords;
 using numvale::decimal::Decimal128Context;
-using numvale::decimal::Decimal64Context;
 using numvale::decimal::DivideFinite;
 using numvale::decimal::DivideOutOfRange;
 using numvale::decimal::DivideSpecial;
 using numvale::decimal::Finite;
 using numvale::decimal::HostWord;
 using numvale::decimal::LoadDecimal128;
-using numvale::decimal::LoadDecimal64;
 using numvale::decimal::StoreDecimal128;
 using numvale::decimal::StoreHostWord;
 using numvale::decimal::Words128;
@@ -78,29 +76,25 @@ __attribute__((noinline)) void ApplyBeyondRange(Operation operation,
   StoreDecimal128(a, encoded);
 }
 
-__attribute__((noinline)) int32_t CompareDecNumber(const Decfloat34* a,
-                                                   const Decfloat34* b) {
-  const decimal128 left_record = LoadDecimal128(a);
-  const decimal128 right_record = LoadDecimal128(b);
-  decContext context = Decimal128Context();
-  decNumber left, right, order;
-  decimal128ToNumber(&left_record, &left);
-  decimal128ToNumber(&right_record, &right);
-  decNumberCompare(&order, &left, &right, &context);
-  // A NaN operand makes the order a NaN, which converts to 0.
-  return decNumberToInt32(&order, &context);
+// The order of two finite records that the fields leave open (equal
+// adjusted exponents, different exponents), on their coefficients aligned.
+// Infinities and NaNs never come here, so both decode. Out of line: the
+// decoding's registers and, on 32-bit targets, its wide multiplications
+// would otherwise widen the frame of every comparison.
+__attribute__((noinline)) int32_t CompareDecoded(Words128 left,
+                                                 Words128 right) {
+  Finite left_value, right_value;
+  dpd::DecodeDecimal128(left.high, left.low, &left_value);
+  dpd::DecodeDecimal128(right.high, right.low, &right_value);
+  return CompareFinite(left_value, right_value);
 }
 
-__attribute__((noinline)) int32_t CompareDecNumber(const Decimal64* left,
-                                                   const Decimal64* right) {
-  const decimal64 left_record = LoadDecimal64(left);
-  const decimal64 right_record = LoadDecimal64(right);
-  decContext context = Decimal64Context();
-  decNumber a, b, order;
-  decimal64ToNumber(&left_record, &a);
-  decimal64ToNumber(&right_record, &b);
-  decNumberCompare(&order, &a, &b, &context);
-  return decNumberToInt32(&order, &context);
+__attribute__((noinline)) int32_t CompareDecoded(uint64_t left,
+                                                 uint64_t right) {
+  Finite left_value, right_value;
+  dpd::DecodeDecimal64(left, &left_value);
+  dpd::DecodeDecimal64(right, &right_value);
+  return CompareFinite(left_value, right_value);
 }
 
 // a := a op b: decided on the fields, by the binary path, or beyond its
@@ -219,12 +213,7 @@ int32_t NUMVALE_CALL Decfloat34Compare(const Decfloat34* a,
   const Words128 left = Load(a), right = Load(b);
   int32_t decided;
   if (CompareRecords(left, right, &decided)) return decided;
-  Finite left_value, right_value;
-  if (dpd::DecodeDecimal128(left.high, left.low, &left_value) &&
-      dpd::DecodeDecimal128(right.high, right.low, &right_value)) {
-    return CompareFinite(left_value, right_value);
-  }
-  return CompareDecNumber(a, b);
+  return CompareDecoded(left, right);
 }
 
 int32_t NUMVALE_CALL Decimal64Compare(const Decimal64* left,
@@ -233,12 +222,7 @@ int32_t NUMVALE_CALL Decimal64Compare(const Decimal64* left,
                  right_word = HostWord(right->bytes);
   int32_t decided;
   if (CompareRecords(left_word, right_word, &decided)) return decided;
-  Finite left_value, right_value;
-  if (dpd::DecodeDecimal64(left_word, &left_value) &&
-      dpd::DecodeDecimal64(right_word, &right_value)) {
-    return CompareFinite(left_value, right_value);
-  }
-  return CompareDecNumber(left, right);
+  return CompareDecoded(left_word, right_word);
 }
 
 }  // extern "C"

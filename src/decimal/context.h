@@ -1,5 +1,5 @@
-// The decimal128 and decimal64 contexts of the decimal exports, as
-// include/numvale.h's common rules give them.
+// The decimal128 context of the decimal exports, as include/numvale.h's
+// common rules give it.
 #ifndef NUMVALE_DECIMAL_CONTEXT_H_
 #define NUMVALE_DECIMAL_CONTEXT_H_
 
@@ -7,12 +7,11 @@
 
 namespace numvale::decimal {
 
-// The contexts are filled in field by field, inline, rather than by
+// The context is filled in field by field, inline, rather than by
 // decContextDefault: a few stores where decNumber is asked, and none on the
 // exports' binary paths, which build no context. The values are
-// decContextDefault's for DEC_INIT_DECIMAL128 and DEC_INIT_DECIMAL64, which
-// decNumber's configuration here (no subset arithmetic) gives no further
-// field.
+// decContextDefault's for DEC_INIT_DECIMAL128, which decNumber's
+// configuration here (no subset arithmetic) gives no further field.
 static_assert(DECSUBSET == 0, "a subset context has an extended field");
 
 inline decContext IeeeContext(int32_t digits, int32_t emax) {
@@ -29,8 +28,6 @@ inline decContext IeeeContext(int32_t digits, int32_t emax) {
 
 // Built afresh for every call so that no condition outlives it.
 inline decContext Decimal128Context() { return IeeeContext(34, 6144); }
-
-inline decContext Decimal64Context() { return IeeeContext(16, 384); }
 
 }  // namespace numvale::decimal
 

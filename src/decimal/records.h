@@ -73,12 +73,6 @@ inline void StoreDecimal128(Decfloat34* record, const decimal128& d) {
   CopyRecord(record, &d, sizeof d);
 }
 
-inline decimal64 LoadDecimal64(const Decfloat16* record) {
-  decimal64 d;
-  CopyRecord(&d, record, sizeof d);
-  return d;
-}
-
 }  // namespace numvale::decimal
 
 #endif  // NUMVALE_DECIMAL_RECORDS_H_
