@@ -44,8 +44,7 @@ using wide::IsDigit;
 
 // Runs of digits are scanned a register's width of bytes at a time (eight
 // on 64-bit targets, four on 32-bit ones, where a 64-bit word takes two
-// registers), within the text's known length; bytes are tested one by one
-// only at a run's end.
+// registers); bytes are tested one by one only at a run's end.
 using Word = std::uintptr_t;
 
 // The word whose every byte is byte.
@@ -70,33 +69,28 @@ bool AllDigits(Word word) {
           (((word + EveryByte(0x06)) & kHighHalves) >> 4)) == EveryByte(0x33);
 }
 
-// The first character at or after c that is not a digit, or end.
-const char* SkipDigits(const char* c, const char* end) {
-  while (static_cast<std::size_t>(end - c) >= kWordBytes &&
-         AllDigits(LoadWord(c)))
-    c += kWordBytes;
-  while (c < end && IsDigit(*c)) ++c;
-  return c;
-}
-
-// The end of the digits at c, but of no more than count of them.
-const char* SkipAtMostDigits(const char* c, const char* end,
-                             std::size_t count) {
-  const std::size_t room = static_cast<std::size_t>(end - c);
-  return SkipDigits(c, c + std::min(room, count));
-}
-
-// The characters from c to end.
+// The characters a scan from c may read: those up to end where the text's
+// end is known, else as many as it likes, the NUL stopping it.
+template <bool kEndKnown>
 std::size_t RoomTo(const char* c, const char* end) {
-  return static_cast<std::size_t>(end - c);
+  if constexpr (kEndKnown) {
+    return static_cast<std::size_t>(end - c);
+  } else {
+    return SIZE_MAX;
+  }
 }
 
-// The first character at or after c that is not '0', or end.
+// The first character at or after c that is not '0' (or end).
+template <bool kEndKnown>
 const char* SkipZeros(const char* c, const char* end) {
-  while (static_cast<std::size_t>(end - c) >= kWordBytes &&
-         LoadWord(c) == kZeros)
-    c += kWordBytes;
-  while (c < end && *c == '0') ++c;
+  if constexpr (kEndKnown) {
+    while (static_cast<std::size_t>(end - c) >= kWordBytes &&
+           LoadWord(c) == kZeros)
+      c += kWordBytes;
+    while (c < end && *c == '0') ++c;
+  } else {
+    while (*c == '0') ++c;
+  }
   return c;
 }
 
@@ -146,6 +140,15 @@ template const char* SkipDigitsNotingNonzero<false>(const char*, std::size_t,
 
 namespace {
 
+// The end of the digits at c, but of no more than count of them (or end).
+template <bool kEndKnown>
+const char* SkipAtMostDigits(const char* c, const char* end,
+                             std::size_t count) {
+  bool ignored = false;
+  return SkipDigitsNotingNonzero<kEndKnown>(
+      c, std::min(RoomTo<kEndKnown>(c, end), count), &ignored);
+}
+
 class Writer {
  public:
   explicit Writer(ShortText* room) : start_(room->chars), end_(room->chars) {}
@@ -193,30 +196,11 @@ const char* ShortenSpecial(const char* text, ShortText* room) {
   return out.Finish();
 }
 
-// The text's NUL. msvcrt's strlen reads a byte at a time; there, runs of
-// digits, which make up the length of a long number, are skipped a word at
-// a time.
-const char* TextEnd(const char* text) {
-#ifdef _WIN32
-  const char* c = text;
-  for (;;) {
-    while (*c != '\0' && !IsDigit(*c)) ++c;
-    if (*c == '\0') return c;
-    bool ignored = false;
-    c = SkipDigitsNotingNonzero<false>(c, SIZE_MAX, &ignored);
-  }
-#else
-  return text + std::strlen(text);
-#endif
-}
-
-}  // namespace
-
-const char* ShortenLongText(const char* text, ShortText* room) {
-  // strnlen reads no further than the NUL, nor past the bound.
-  if (strnlen(text, kDirectTextLength + 1) <= kDirectTextLength) return text;
-  const char* const end = TextEnd(text);
-
+// The short form of a long text. With kEndKnown, end is its NUL; without,
+// the scans find the NUL themselves and end is not read.
+template <bool kEndKnown>
+const char* ShortenText(const char* text, [[maybe_unused]] const char* end,
+                        ShortText* room) {
   const char* c = text;
   const bool negative = *c == '-';
   if (*c == '+' || *c == '-') ++c;
@@ -228,10 +212,11 @@ const char* ShortenLongText(const char* text, ShortText* room) {
   // when nonzero.
   bool sticky = false;
   const char* const whole = c;
-  const char* const first = SkipZeros(whole, end);
-  const char* const first_kept_end = SkipAtMostDigits(first, end, kKeptDigits);
-  const char* const whole_end = SkipDigitsNotingNonzero<true>(
-      first_kept_end, RoomTo(first_kept_end, end), &sticky);
+  const char* const first = SkipZeros<kEndKnown>(whole, end);
+  const char* const first_kept_end =
+      SkipAtMostDigits<kEndKnown>(first, end, kKeptDigits);
+  const char* const whole_end = SkipDigitsNotingNonzero<kEndKnown>(
+      first_kept_end, RoomTo<kEndKnown>(first_kept_end, end), &sticky);
   const std::size_t first_count = static_cast<std::size_t>(whole_end - first);
   const std::size_t kept_first = std::min(first_count, kKeptDigits);
 
@@ -241,11 +226,11 @@ const char* ShortenLongText(const char* text, ShortText* room) {
   std::size_t kept_second = 0;
   if (*whole_end == '.') {
     fraction = whole_end + 1;
-    second = first_count == 0 ? SkipZeros(fraction, end) : fraction;
+    second = first_count == 0 ? SkipZeros<kEndKnown>(fraction, end) : fraction;
     const char* const second_kept_end =
-        SkipAtMostDigits(second, end, kKeptDigits - kept_first);
-    fraction_end = SkipDigitsNotingNonzero<true>(
-        second_kept_end, RoomTo(second_kept_end, end), &sticky);
+        SkipAtMostDigits<kEndKnown>(second, end, kKeptDigits - kept_first);
+    fraction_end = SkipDigitsNotingNonzero<kEndKnown>(
+        second_kept_end, RoomTo<kEndKnown>(second_kept_end, end), &sticky);
     kept_second = static_cast<std::size_t>(second_kept_end - second);
   }
   if (whole_end == whole && fraction_end == fraction) return kSyntaxError;
@@ -265,8 +250,9 @@ const char* ShortenLongText(const char* text, ShortText* room) {
     const bool negative_exponent = *c == '-';
     if (*c == '+' || *c == '-') ++c;
     if (!IsDigit(*c)) return kSyntaxError;
-    c = SkipZeros(c, end);
-    const char* const exponent_end = SkipDigits(c, end);
+    c = SkipZeros<kEndKnown>(c, end);
+    const char* const exponent_end =
+        SkipAtMostDigits<kEndKnown>(c, end, SIZE_MAX);
     // Up to 18 digits are below kExponentCap; more are at least that.
     if (exponent_end - c > 18) {
       exponent = kExponentCap;
@@ -293,6 +279,20 @@ const char* ShortenLongText(const char* text, ShortText* room) {
   out.Put('E');
   out.PutInteger(std::clamp(exponent, -kFarExponent, kFarExponent));
   return out.Finish();
+}
+
+}  // namespace
+
+const char* ShortenLongText(const char* text, ShortText* room) {
+  // strnlen reads no further than the NUL, nor past the bound.
+  if (strnlen(text, kDirectTextLength + 1) <= kDirectTextLength) return text;
+#ifdef _WIN32
+  // msvcrt's strlen reads a byte at a time, at about the cost of the scan
+  // itself: the one scan finds the end as it goes.
+  return ShortenText<false>(text, nullptr, room);
+#else
+  return ShortenText<true>(text, text + std::strlen(text), room);
+#endif
 }
 
 }  // namespace numvale::decimal

@@ -11,6 +11,13 @@
 #include <string>
 #include <vector>
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #include "decnumber_oracle.h"
 #include "support.h"
 
@@ -173,6 +180,90 @@ TEST(LongTextCharacterTest, ByteNextToTheDigitsBreaksTheText) {
       ExpectDirectReading(text);
       if (HasFailure()) return;
     }
+  }
+}
+
+// A text copied so that its NUL is the last byte before a page that cannot
+// be read: a scan that reads past the NUL faults.
+class TextBeforeUnreadablePage {
+ public:
+  TextBeforeUnreadablePage() {
+#if defined(_WIN32)
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    page_ = info.dwPageSize;
+    base_ = static_cast<char*>(VirtualAlloc(
+        nullptr, 2 * page_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    DWORD old;
+    usable_ = base_ != nullptr &&
+              VirtualProtect(base_ + page_, page_, PAGE_NOACCESS, &old);
+#else
+    page_ = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    void* pages = mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    base_ = pages == MAP_FAILED ? nullptr : static_cast<char*>(pages);
+    usable_ =
+        base_ != nullptr && mprotect(base_ + page_, page_, PROT_NONE) == 0;
+#endif
+  }
+
+  ~TextBeforeUnreadablePage() {
+#if defined(_WIN32)
+    if (base_ != nullptr) VirtualFree(base_, 0, MEM_RELEASE);
+#else
+    if (base_ != nullptr) munmap(base_, 2 * page_);
+#endif
+  }
+
+  bool usable() const { return usable_; }
+  size_t size() const { return page_; }
+
+  // text, shorter than a page, at the end of the readable page, its NUL the
+  // page's last byte.
+  const char* Place(const std::string& text) {
+    char* const start = base_ + page_ - text.size() - 1;
+    std::copy(text.begin(), text.end(), start);
+    start[text.size()] = '\0';
+    return start;
+  }
+
+ private:
+  size_t page_ = 0;
+  char* base_ = nullptr;
+  bool usable_ = false;
+};
+
+// Long texts are scanned several bytes at a time, and where the C library
+// finds a text's end slowly, the scan finds it itself: no scan reads a byte
+// past the NUL, whatever the length and the shape at the end.
+TEST(LongTextCharacterTest, NothingPastTheNulIsRead) {
+  TextBeforeUnreadablePage page;
+  ASSERT_TRUE(page.usable());
+  std::vector<std::string> texts;
+  for (size_t length = 1; length <= 80; ++length) {
+    const std::string digits = Repeat("7", length);
+    texts.push_back(digits);
+    texts.push_back("1." + digits);
+    texts.push_back(Zeros(40) + digits);
+    texts.push_back("0." + Zeros(length) + "5");
+    texts.push_back(k34Digits + digits + "E-" + Repeat("1", length % 5 + 1));
+  }
+  texts.push_back(Repeat("31415926", 200) + "." + Repeat("27182818", 200));
+  for (const std::string& text : texts) {
+    ASSERT_LT(text.size(), page.size());
+    const char* const placed = page.Place(text);
+    Decfloat34 record;
+    const uint32_t status = Decfloat34FromString(&record, placed);
+    const decnumber::Reading direct = decnumber::Read(text);
+    EXPECT_EQ(Hex(direct.record), Hex(record)) << text;
+    EXPECT_EQ(direct.status, status) << text;
+    EXPECT_EQ(decnumber::TextOrder(text, "1"), DecimalCompare(placed, "1"))
+        << text;
+    EXPECT_EQ(decnumber::TextOrder("-1", text), DecimalCompare("-1", placed))
+        << text;
+    char sum[NUMVALE_DECIMAL_TEXT_SIZE] = "1";
+    EXPECT_EQ(decnumber::TextSum(text, "1"), DecimalAdd(placed, sum)) << text;
+    if (HasFailure()) return;
   }
 }
 
