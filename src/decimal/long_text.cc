@@ -196,6 +196,23 @@ const char* ShortenSpecial(const char* text, ShortText* room) {
   return out.Finish();
 }
 
+// The end of the digits at c (or end), noting in *nonzero whether one is
+// not 0: a long text's long runs. glibc's strspn for x86-64 tests 16 bytes
+// an instruction, several times as fast as the word scan.
+template <bool kEndKnown>
+const char* SkipRunNotingNonzero(const char* c, const char* end,
+                                 bool* nonzero) {
+#if defined(__x86_64__) && defined(__GLIBC__)
+  if constexpr (kEndKnown) {  // the NUL at end stops both
+    const char* const run_end = c + std::strspn(c, "0123456789");
+    *nonzero |= c + std::strspn(c, "0") < run_end;
+    return run_end;
+  }
+#endif
+  return SkipDigitsNotingNonzero<kEndKnown>(c, RoomTo<kEndKnown>(c, end),
+                                            nonzero);
+}
+
 // The short form of a long text. With kEndKnown, end is its NUL; without,
 // the scans find the NUL themselves and end is not read.
 template <bool kEndKnown>
@@ -215,8 +232,8 @@ const char* ShortenText(const char* text, [[maybe_unused]] const char* end,
   const char* const first = SkipZeros<kEndKnown>(whole, end);
   const char* const first_kept_end =
       SkipAtMostDigits<kEndKnown>(first, end, kKeptDigits);
-  const char* const whole_end = SkipDigitsNotingNonzero<kEndKnown>(
-      first_kept_end, RoomTo<kEndKnown>(first_kept_end, end), &sticky);
+  const char* const whole_end =
+      SkipRunNotingNonzero<kEndKnown>(first_kept_end, end, &sticky);
   const std::size_t first_count = static_cast<std::size_t>(whole_end - first);
   const std::size_t kept_first = std::min(first_count, kKeptDigits);
 
@@ -229,8 +246,8 @@ const char* ShortenText(const char* text, [[maybe_unused]] const char* end,
     second = first_count == 0 ? SkipZeros<kEndKnown>(fraction, end) : fraction;
     const char* const second_kept_end =
         SkipAtMostDigits<kEndKnown>(second, end, kKeptDigits - kept_first);
-    fraction_end = SkipDigitsNotingNonzero<kEndKnown>(
-        second_kept_end, RoomTo<kEndKnown>(second_kept_end, end), &sticky);
+    fraction_end =
+        SkipRunNotingNonzero<kEndKnown>(second_kept_end, end, &sticky);
     kept_second = static_cast<std::size_t>(second_kept_end - second);
   }
   if (whole_end == whole && fraction_end == fraction) return kSyntaxError;
