@@ -374,34 +374,27 @@ inline auto DivMod(N dividend, N divisor, Finish finish) {
   return finish(quotient, remainder);
 }
 #else
-// DivMod's division by a divisor of two words or more, dividend >= divisor:
-// algorithm D on word arrays, out of line, so that the arrays stay out of
-// the frames of DivMod's callers.
-template <typename Finish>
-[[gnu::noinline]] auto DivModByWords(U128 dividend, U128 divisor,
-                                     Finish finish) {
+// DivMod's division by a divisor of kDivisorWords words (2 .. 4),
+// dividend >= divisor: algorithm D on word arrays, out of line, so that
+// the arrays stay out of the frames of DivMod's callers. A function for
+// each count, over all four of the dividend's words (zero leading ones
+// give zero quotient words), so that the compiler knows the counts and
+// unrolls the loops over the divisor: with counts known only at run time
+// this was a sixth slower than the division inlined in the caller had
+// been. Flattened, so that GCC counts the division as the function's own
+// size: as ordinary inlining, the three copies used up link-time
+// optimisation's allowance for growth and left calls in the decimal
+// arithmetic that it had inlined before.
+template <int kDivisorWords, typename Finish>
+[[gnu::noinline, gnu::flatten]] auto DivModByWords(U128 dividend, U128 divisor,
+                                                   Finish finish) {
   // Of type size_t: an int bound in a template draws a false warning
   // from GCC's -Wsign-conversion.
   constexpr size_t kWords = sizeof(U128) / sizeof(Word);
-  constexpr int n = static_cast<int>(kWords);
   Word u[kWords], v[kWords], q[kWords] = {}, r[kWords] = {};
   ToWords(dividend, u);
   ToWords(divisor, v);
-  // Word counts the compiler knows, so that it unrolls the loops: counts
-  // known only at run time made this a quarter slower than the division
-  // inlined in the caller. All of the dividend's words: zero leading ones
-  // give zero quotient words.
-  switch (UsedWords(v, n)) {
-    case 2:
-      DivideWords(u, n, v, 2, q, r);
-      break;
-    case 3:
-      DivideWords(u, n, v, 3, q, r);
-      break;
-    default:
-      DivideWords(u, n, v, 4, q, r);
-      break;
-  }
+  DivideWords(u, static_cast<int>(kWords), v, kDivisorWords, q, r);
   return finish(FromWords(q), FromWords(r));
 }
 
@@ -430,7 +423,11 @@ inline auto DivMod(U128 dividend, U128 divisor, Finish finish) {
                                           dividend.lo, word, &rest);
     return finish(U128{low, high}, U128{rest, 0});
   }
-  return DivModByWords(dividend, divisor, finish);
+  if ((divisor.hi >> 32) != 0) {
+    return DivModByWords<4>(dividend, divisor, finish);
+  }
+  if (divisor.hi != 0) return DivModByWords<3>(dividend, divisor, finish);
+  return DivModByWords<2>(dividend, divisor, finish);
 }
 
 #ifdef __SIZEOF_INT128__
