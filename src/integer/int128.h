@@ -182,17 +182,23 @@ constexpr bool AddOverflows(T a, T b, T* sum) {
 // result is returned, or below to *quotient and *remainder.
 template <class T, class Finish>
 inline auto DivMod(T dividend, T divisor, Finish finish) {
-  // The signs as words, not bools: the continuation may be copied out of
-  // line, a word at a time, and a word loaded from a bool's byte store
-  // waits for that store to complete.
-  const uint32_t dividend_negative = IsNegative(dividend) ? 1 : 0;
-  const uint32_t divisor_negative = IsNegative(divisor) ? 1 : 0;
+  // The continuation keeps of each operand the top register-wide word,
+  // whose top bit is its sign: not a bool, as the continuation may be
+  // copied out of line (wide::DivMod) a word at a time, and a word loaded
+  // from a bool's byte store waits for that store to complete; not the
+  // whole high half, which takes two registers on 32-bit targets.
+  constexpr int kShift = 64 - 8 * static_cast<int>(sizeof(uintptr_t));
+  const uintptr_t dividend_top =
+      static_cast<uintptr_t>(dividend.high() >> kShift);
+  const uintptr_t divisor_top =
+      static_cast<uintptr_t>(divisor.high() >> kShift);
   return T::UnsignedDivMod(
-      dividend_negative != 0 ? -dividend : dividend,
-      divisor_negative != 0 ? -divisor : divisor,
-      [finish, dividend_negative, divisor_negative](T q, T r) {
-        return finish(dividend_negative != divisor_negative ? -q : q,
-                      dividend_negative != 0 ? -r : r);
+      IsNegative(dividend) ? -dividend : dividend,
+      IsNegative(divisor) ? -divisor : divisor,
+      [finish, dividend_top, divisor_top](T q, T r) {
+        constexpr uintptr_t kSign = ~(UINTPTR_MAX >> 1);
+        return finish(((dividend_top ^ divisor_top) & kSign) != 0 ? -q : q,
+                      (dividend_top & kSign) != 0 ? -r : r);
       });
 }
 
