@@ -380,11 +380,11 @@ inline auto DivMod(N dividend, N divisor, Finish finish) {
 // each count, over all four of the dividend's words (zero leading ones
 // give zero quotient words), so that the compiler knows the counts and
 // unrolls the loops over the divisor: with counts known only at run time
-// this was a sixth slower than the division inlined in the caller had
-// been. Flattened, so that GCC counts the division as the function's own
-// size: as ordinary inlining, the three copies used up link-time
-// optimisation's allowance for growth and left calls in the decimal
-// arithmetic that it had inlined before.
+// this was up to a sixth slower than the division inlined in the caller
+// had been. Flattened, so that GCC counts the division as the function's
+// own size: as ordinary inlining, the three copies left calls in the
+// decimal arithmetic that link-time optimisation had inlined before,
+// seemingly by using up its allowance for growth.
 template <int kDivisorWords, typename Finish>
 [[gnu::noinline, gnu::flatten]] auto DivModByWords(U128 dividend, U128 divisor,
                                                    Finish finish) {
