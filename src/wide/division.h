@@ -109,9 +109,9 @@ inline W ShortDivide(const W* u, int n, W v, W* q) {
 
 // (high:low) / divisor with high < divisor, so that the quotient fits 64
 // bits: ShortDivide's steps over the two words of low, from high on. A
-// form of its own on scalars because GCC keeps ShortDivide's arrays in
-// memory even for a constant count, and under a stack protector guards
-// the frame of every function they end up in.
+// form of its own on scalars because GCC kept ShortDivide's arrays in
+// memory even for a constant count of four words, and under a stack
+// protector then guards the frame of every function they end up in.
 inline uint64_t DivideThreeByOne(uint32_t high, uint64_t low, uint32_t divisor,
                                  uint32_t* remainder) {
   uint32_t rest;
