@@ -26,12 +26,17 @@ extern "C" int32_t NUMVALE_CALL Int128Div(Int128* dividend,
   // the true quotient does not fit, so this is not reported as success.
   // Decided first, so that the operands need no registers during the
   // division.
-  const bool overflow = n == integer::MinValue<Value>() && d == -Value(0, 1);
-  Value q, r;
-  integer::DivMod(n, d, &q, &r);
-  integer::Store(q, dividend);
-  integer::Store(r, remainder);
-  return overflow ? 1 : 0;
+  const uintptr_t overflow =
+      n == integer::MinValue<Value>() && d == -Value(0, 1) ? 1 : 0;
+  // The results are stored by the division's continuation, so that no
+  // local of this frame is passed out of line (see wide::DivMod); the flag
+  // is a word for the reason integer::DivMod keeps words.
+  return integer::DivMod(n, d,
+                         [dividend, remainder, overflow](Value q, Value r) {
+                           integer::Store(q, dividend);
+                           integer::Store(r, remainder);
+                           return int32_t{overflow ? 1 : 0};
+                         });
 }
 
 extern "C" int32_t NUMVALE_CALL Int128Compare(const Int128* a,

@@ -46,12 +46,17 @@ class PortableInt128 {
     return a.bits_ == b.bits_;
   }
 
-  // Unsigned quotient and remainder of the bit patterns; divisor != 0.
-  static void UnsignedDivMod(PortableInt128 dividend, PortableInt128 divisor,
-                             PortableInt128* quotient,
-                             PortableInt128* remainder) {
-    wide::DivMod(dividend.bits_, divisor.bits_, &quotient->bits_,
-                 &remainder->bits_);
+  // Unsigned quotient and remainder of the bit patterns, divisor != 0,
+  // handed to finish(quotient, remainder), whose result is returned (see
+  // wide::DivMod).
+  template <typename Finish>
+  static auto UnsignedDivMod(PortableInt128 dividend, PortableInt128 divisor,
+                             Finish finish) {
+    return wide::DivMod(dividend.bits_, divisor.bits_,
+                        [finish](wide::U128 quotient, wide::U128 remainder) {
+                          return finish(PortableInt128(quotient),
+                                        PortableInt128(remainder));
+                        });
   }
 
  private:
@@ -89,10 +94,14 @@ class NativeInt128 {
   // The division of wide/division.h, not the compiler's: its library
   // routine takes a call, and under the Windows calling convention its
   // 128-bit arguments and result pass through memory.
-  static void UnsignedDivMod(NativeInt128 dividend, NativeInt128 divisor,
-                             NativeInt128* quotient, NativeInt128* remainder) {
-    wide::DivMod(dividend.bits_, divisor.bits_, &quotient->bits_,
-                 &remainder->bits_);
+  template <typename Finish>
+  static auto UnsignedDivMod(NativeInt128 dividend, NativeInt128 divisor,
+                             Finish finish) {
+    return wide::DivMod(
+        dividend.bits_, divisor.bits_,
+        [finish](NativeUint128 quotient, NativeUint128 remainder) {
+          return finish(FromBits(quotient), FromBits(remainder));
+        });
   }
 
  private:
@@ -169,15 +178,36 @@ constexpr bool AddOverflows(T a, T b, T* sum) {
 
 // Truncating signed division; divisor != 0. The remainder is zero or has
 // the dividend's sign. The minimum divided by -1 wraps to the minimum.
+// The quotient and remainder go to finish(quotient, remainder), whose
+// result is returned, or below to *quotient and *remainder.
+template <class T, class Finish>
+inline auto DivMod(T dividend, T divisor, Finish finish) {
+  // The continuation keeps of each operand the top register-wide word,
+  // whose top bit is its sign: not a bool, as the continuation may be
+  // copied out of line (wide::DivMod) a word at a time, and a word loaded
+  // from a bool's byte store waits for that store to complete; not the
+  // whole high half, which takes two registers on 32-bit targets.
+  constexpr int kShift = 64 - 8 * static_cast<int>(sizeof(uintptr_t));
+  const uintptr_t dividend_top =
+      static_cast<uintptr_t>(dividend.high() >> kShift);
+  const uintptr_t divisor_top =
+      static_cast<uintptr_t>(divisor.high() >> kShift);
+  return T::UnsignedDivMod(
+      IsNegative(dividend) ? -dividend : dividend,
+      IsNegative(divisor) ? -divisor : divisor,
+      [finish, dividend_top, divisor_top](T q, T r) {
+        constexpr uintptr_t kSign = ~(UINTPTR_MAX >> 1);
+        return finish(((dividend_top ^ divisor_top) & kSign) != 0 ? -q : q,
+                      (dividend_top & kSign) != 0 ? -r : r);
+      });
+}
+
 template <class T>
 inline void DivMod(T dividend, T divisor, T* quotient, T* remainder) {
-  const bool dividend_negative = IsNegative(dividend);
-  const bool divisor_negative = IsNegative(divisor);
-  T q, r;
-  T::UnsignedDivMod(dividend_negative ? -dividend : dividend,
-                    divisor_negative ? -divisor : divisor, &q, &r);
-  *quotient = dividend_negative != divisor_negative ? -q : q;
-  *remainder = dividend_negative ? -r : r;
+  DivMod(dividend, divisor, [quotient, remainder](T q, T r) {
+    *quotient = q;
+    *remainder = r;
+  });
 }
 
 }  // namespace numvale::integer

@@ -107,6 +107,21 @@ inline W ShortDivide(const W* u, int n, W v, W* q) {
   return rest;
 }
 
+// (high:low) / divisor with high < divisor, so that the quotient fits 64
+// bits: ShortDivide's steps over the two words of low, from high on. A
+// form of its own on scalars because GCC kept ShortDivide's arrays in
+// memory even for a constant count of four words, and under a stack
+// protector then guards the frame of every function they end up in.
+inline uint64_t DivideThreeByOne(uint32_t high, uint64_t low, uint32_t divisor,
+                                 uint32_t* remainder) {
+  uint32_t rest;
+  const uint32_t quotient_high =
+      DivideTwoByOne(high, static_cast<uint32_t>(low >> 32), divisor, &rest);
+  const uint32_t quotient_low =
+      DivideTwoByOne(rest, static_cast<uint32_t>(low), divisor, remainder);
+  return static_cast<uint64_t>(quotient_high) << 32 | quotient_low;
+}
+
 // Knuth's algorithm D (The Art of Computer Programming, vol. 2, 4.3.1):
 // u (n words) / v (m words), 2 <= m <= n, with v[m - 1] != 0. The n - m + 1
 // quotient words go to q and the m remainder words to r.
@@ -232,12 +247,11 @@ inline int UsedWords(const W* words, int count) {
 // 64 by 32 bits, which compilers for 64-bit targets turn into
 // multiplications for a constant divisor.
 inline U128 DivSmall(U128 a, uint32_t divisor, uint32_t* remainder) {
-  uint32_t words[4], quotient[4];
-  ToWords(a, words);
   // All four steps, zero words too: unrolled, they cost less than a loop
   // that skips the zero ones, even where each is a division instruction.
-  *remainder = ShortDivide<uint32_t>(words, 4, divisor, quotient);
-  return FromWords(quotient);
+  uint32_t rest;
+  const uint64_t high = DivideThreeByOne(0, a.hi, divisor, &rest);
+  return {DivideThreeByOne(rest, a.lo, divisor, remainder), high};
 }
 
 // n / d and the remainder, d != 0, in 32-bit steps: a divisor of one word
@@ -248,12 +262,11 @@ inline U128 DivSmall(U128 a, uint32_t divisor, uint32_t* remainder) {
 inline uint64_t Divide64InWords(uint64_t n, uint64_t d, uint64_t* remainder) {
   const uint32_t d_high = static_cast<uint32_t>(d >> 32);
   if (d_high == 0) {
-    const uint32_t words[2] = {static_cast<uint32_t>(n),
-                               static_cast<uint32_t>(n >> 32)};
-    uint32_t quotient[2];
-    *remainder =
-        ShortDivide<uint32_t>(words, 2, static_cast<uint32_t>(d), quotient);
-    return static_cast<uint64_t>(quotient[1]) << 32 | quotient[0];
+    uint32_t rest;
+    const uint64_t quotient =
+        DivideThreeByOne(0, n, static_cast<uint32_t>(d), &rest);
+    *remainder = rest;
+    return quotient;
   }
   const int s = __builtin_clz(d_high);  // 0 .. 31
   const uint32_t top = static_cast<uint32_t>((d << s) >> 32);
@@ -352,46 +365,82 @@ inline void DivMod(U128 dividend, U128 divisor, U128* quotient,
   *quotient = U128{static_cast<uint64_t>(q), static_cast<uint64_t>(q >> 64)};
   *remainder = U128{static_cast<uint64_t>(r), static_cast<uint64_t>(r >> 64)};
 }
+// The continuation form of DivMod (see the other targets' below), here a
+// wrapper: everything stays in registers. N is U128 or NativeU128.
+template <typename N, typename Finish>
+inline auto DivMod(N dividend, N divisor, Finish finish) {
+  N quotient, remainder;
+  DivMod(dividend, divisor, &quotient, &remainder);
+  return finish(quotient, remainder);
+}
 #else
-// dividend / divisor and dividend % divisor, divisor != 0.
-inline void DivMod(U128 dividend, U128 divisor, U128* quotient,
-                   U128* remainder) {
-  if (dividend < divisor) {
-    *quotient = U128{0, 0};
-    *remainder = dividend;
-    return;
-  }
-  if ((dividend.hi | divisor.hi) == 0) {
-    uint64_t rest;
-    *quotient = U128{Divide64(dividend.lo, divisor.lo, &rest), 0};
-    *remainder = U128{rest, 0};
-    return;
-  }
-  constexpr int kWords = kMaxDivisorWords<Word>;
+// DivMod's division by a divisor of kDivisorWords words (2 .. 4),
+// dividend >= divisor: algorithm D on word arrays, out of line, so that
+// the arrays stay out of the frames of DivMod's callers. A function for
+// each count, over all four of the dividend's words (zero leading ones
+// give zero quotient words), so that the compiler knows the counts and
+// unrolls the loops over the divisor: with counts known only at run time
+// this was up to a sixth slower than the division inlined in the caller
+// had been. Flattened, so that GCC counts the division as the function's
+// own size: as ordinary inlining, the three copies left calls in the
+// decimal arithmetic that link-time optimisation had inlined before,
+// seemingly by using up its allowance for growth.
+template <int kDivisorWords, typename Finish>
+[[gnu::noinline, gnu::flatten]] auto DivModByWords(U128 dividend, U128 divisor,
+                                                   Finish finish) {
+  // Of type size_t: an int bound in a template draws a false warning
+  // from GCC's -Wsign-conversion.
+  constexpr size_t kWords = sizeof(U128) / sizeof(Word);
   Word u[kWords], v[kWords], q[kWords] = {}, r[kWords] = {};
   ToWords(dividend, u);
   ToWords(divisor, v);
-  const int n = UsedWords(u, kWords), m = UsedWords(v, kWords);
-  if (m == 1) {
-    r[0] = ShortDivide(u, n, v[0], q);
-  } else {
-    DivideWords(u, n, v, m, q, r);
+  DivideWords(u, static_cast<int>(kWords), v, kDivisorWords, q, r);
+  return finish(FromWords(q), FromWords(r));
+}
+
+// dividend / divisor and dividend % divisor, divisor != 0, handed to
+// finish(quotient, remainder), whose result is returned. Operands of 64
+// bits and divisors of one word divide in registers. The results are
+// handed on rather than stored through pointers: a pointer into the
+// caller's frame, passed to DivModByWords, would keep the caller's values
+// in memory and under a stack protector guard its frame on every call.
+template <typename Finish>
+inline auto DivMod(U128 dividend, U128 divisor, Finish finish) {
+  if (dividend < divisor) return finish(U128{0, 0}, dividend);
+  if ((dividend.hi | divisor.hi) == 0) {
+    uint64_t rest;
+    const uint64_t quotient = Divide64(dividend.lo, divisor.lo, &rest);
+    return finish(U128{quotient, 0}, U128{rest, 0});
   }
-  *quotient = FromWords(q);
-  *remainder = FromWords(r);
+  if ((divisor.hi | divisor.lo >> 32) == 0) {
+    // Long division by one word: the dividend's high half by a 64-bit
+    // division, then the two words of its low half.
+    const uint32_t word = static_cast<uint32_t>(divisor.lo);
+    uint64_t high_rest;
+    const uint64_t high = Divide64(dividend.hi, word, &high_rest);
+    uint32_t rest;
+    const uint64_t low = DivideThreeByOne(static_cast<uint32_t>(high_rest),
+                                          dividend.lo, word, &rest);
+    return finish(U128{low, high}, U128{rest, 0});
+  }
+  if ((divisor.hi >> 32) != 0) {
+    return DivModByWords<4>(dividend, divisor, finish);
+  }
+  if (divisor.hi != 0) return DivModByWords<3>(dividend, divisor, finish);
+  return DivModByWords<2>(dividend, divisor, finish);
 }
 
 #ifdef __SIZEOF_INT128__
-inline void DivMod(NativeU128 dividend, NativeU128 divisor,
-                   NativeU128* quotient, NativeU128* remainder) {
-  U128 q, r;
-  DivMod(U128{static_cast<uint64_t>(dividend),
-              static_cast<uint64_t>(dividend >> 64)},
-         U128{static_cast<uint64_t>(divisor),
-              static_cast<uint64_t>(divisor >> 64)},
-         &q, &r);
-  *quotient = NativeU128{q.hi} << 64 | q.lo;
-  *remainder = NativeU128{r.hi} << 64 | r.lo;
+template <typename Finish>
+inline auto DivMod(NativeU128 dividend, NativeU128 divisor, Finish finish) {
+  return DivMod(U128{static_cast<uint64_t>(dividend),
+                     static_cast<uint64_t>(dividend >> 64)},
+                U128{static_cast<uint64_t>(divisor),
+                     static_cast<uint64_t>(divisor >> 64)},
+                [finish](U128 quotient, U128 remainder) {
+                  return finish(NativeU128{quotient.hi} << 64 | quotient.lo,
+                                NativeU128{remainder.hi} << 64 | remainder.lo);
+                });
 }
 #endif
 #endif

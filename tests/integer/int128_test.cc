@@ -161,8 +161,12 @@ TYPED_TEST(ValueTypeTest, DividesUnsignedBitPatterns) {
   };
   for (const Case& c : kCases) {
     TypeParam q, r;
-    TypeParam::UnsignedDivMod(this->Make(c.dividend), this->Make(c.divisor), &q,
-                              &r);
+    TypeParam::UnsignedDivMod(
+        this->Make(c.dividend), this->Make(c.divisor),
+        [&q, &r](TypeParam quotient, TypeParam remainder) {
+          q = quotient;
+          r = remainder;
+        });
     this->ExpectHalves(q, c.quotient, "quotient");
     this->ExpectHalves(r, c.remainder, "remainder");
   }

@@ -167,6 +167,50 @@ TEST(Int128RandomTest, ExportsAgreeWithBigIntegers) {
   }
 }
 
+// Each dividend by each divisor, against cpp_int: divisors of one word
+// (1, the largest, a power of ten) under dividends whose upper words are
+// zero or just below the divisor, dividends below the divisor, divisors on
+// either side of a word boundary, and the minimum by -1.
+TEST(Int128RandomTest, WordBoundaryDivisionsAgreeWithBigIntegers) {
+  const cpp_int kWord = cpp_int(1) << 32;
+  const cpp_int kDividends[] = {0,
+                                1,
+                                kWord - 1,
+                                kWord * kWord - 1,
+                                kWord * kWord + 7,
+                                (kWord - 2) * kWord * kWord + kWord - 1,
+                                kWord * kWord * kWord + 5,
+                                (kWord / 2 - 2) * kWord * kWord * kWord + 1,
+                                TwoTo127() - 1,
+                                -TwoTo127(),
+                                -1,
+                                -(kWord * kWord * kWord - 1)};
+  const cpp_int kDivisors[] = {1,
+                               -1,
+                               3,
+                               1000000000,
+                               kWord - 1,
+                               -(kWord - 1),
+                               kWord,
+                               kWord + 1,
+                               kWord * kWord - 1,
+                               kWord * kWord,
+                               kWord * kWord * kWord - 1,
+                               TwoTo127() - 1,
+                               -TwoTo127()};
+  for (const cpp_int& x : kDividends) {
+    for (const cpp_int& y : kDivisors) {
+      Int128 quotient = Wrapped(x), remainder;
+      const Int128 divisor = Wrapped(y);
+      EXPECT_EQ(Int128Div(&quotient, &divisor, &remainder),
+                InRange(x / y) ? 0 : 1)
+          << x << " / " << y;
+      EXPECT_EQ(quotient, Wrapped(x / y)) << x << " / " << y;
+      EXPECT_EQ(remainder, Wrapped(x % y)) << x << " / " << y;
+    }
+  }
+}
+
 // Divisors of 2^64 or more, whose quotients fit 64 bits: dividends at and
 // either side of a multiple of the divisor, so that every estimate of the
 // quotient and its one correction are reached, against cpp_int.
