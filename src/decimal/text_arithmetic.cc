@@ -22,21 +22,25 @@
 using numvale::decimal::AddExactTexts;
 using numvale::decimal::AddFinite;
 using numvale::decimal::AddSpecialTexts;
-using numvale::decimal::CompareExactTexts;
+using numvale::decimal::CompareExactTextViews;
 using numvale::decimal::CompareSpecialTexts;
 using numvale::decimal::Decimal128Context;
 using numvale::decimal::DigitCount;
 using numvale::decimal::DivSmall;
 using numvale::decimal::ExactSum;
 using numvale::decimal::ExactText;
+using numvale::decimal::ExactTextView;
 using numvale::decimal::Finite;
 using numvale::decimal::GroupedFinite;
 using numvale::decimal::IsZero;
 using numvale::decimal::MulWide;
 using numvale::decimal::ReadExactText;
+using numvale::decimal::ReadExactTextView;
+using numvale::decimal::ReadRestOfExactText;
 using numvale::decimal::ShortenLongText;
 using numvale::decimal::ShortText;
 using numvale::decimal::U128;
+using numvale::decimal::ViewOfExactText;
 
 namespace {
 
@@ -201,6 +205,39 @@ U128 CoefficientOf(const ExactText& text) {
                          out);
 }
 
+// DecimalCompare of texts that are not both read in place (left_exact,
+// right_exact): rounded as they are read, from where their views stopped,
+// special, or for decNumber. Out of line, so that the export's own frame
+// holds none of these readers' arrays (nor, where the stack is guarded, the
+// guard's check).
+[[gnu::noinline]] int32_t CompareOtherTexts(const char* left,
+                                            ExactTextView left_view,
+                                            bool left_exact, const char* right,
+                                            ExactTextView right_view,
+                                            bool right_exact) {
+  ExactText exact_left, exact_right;
+  if (!left_exact && left_view.rest != nullptr &&
+      ReadRestOfExactText(left_view, &exact_left)) {
+    left_view = ViewOfExactText(exact_left);
+    left_exact = true;
+  }
+  if (!right_exact && right_view.rest != nullptr &&
+      ReadRestOfExactText(right_view, &exact_right)) {
+    right_view = ViewOfExactText(exact_right);
+    right_exact = true;
+  }
+  if (left_exact && right_exact) {
+    return CompareExactTextViews(left_view, right_view);
+  }
+  int32_t decided;
+  if (CompareSpecialTexts(left, right, &decided)) return decided;
+  decContext context = Decimal128Context();
+  decNumber a, b, order;
+  ReadOperands(left, right, &context, &a, &b);
+  decNumberCompare(&order, &a, &b, &context);
+  return decNumberToInt32(&order, &context);
+}
+
 }  // namespace
 
 extern "C" {
@@ -250,17 +287,11 @@ char* NUMVALE_CALL DecimalAdd(const char* left, char* right) {
 }
 
 int32_t NUMVALE_CALL DecimalCompare(const char* left, const char* right) {
-  ExactText exact_left, exact_right;
-  if (ReadExactText(left, &exact_left) && ReadExactText(right, &exact_right)) {
-    return CompareExactTexts(exact_left, exact_right);
-  }
-  int32_t decided;
-  if (CompareSpecialTexts(left, right, &decided)) return decided;
-  decContext context = Decimal128Context();
-  decNumber a, b, order;
-  ReadOperands(left, right, &context, &a, &b);
-  decNumberCompare(&order, &a, &b, &context);
-  return decNumberToInt32(&order, &context);
+  ExactTextView a, b;
+  const bool a_exact = ReadExactTextView(left, &a);
+  const bool b_exact = ReadExactTextView(right, &b);
+  if (a_exact && b_exact) return CompareExactTextViews(a, b);
+  return CompareOtherTexts(left, a, a_exact, right, b, b_exact);
 }
 
 }  // extern "C"
