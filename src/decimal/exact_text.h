@@ -282,9 +282,10 @@ inline bool ReadExactTextView(const char* text, ExactTextView* out) {
 namespace exact_text_internal {
 
 // Copies the count (at most 34) characters at from to to, eight at a time
-// where there are as many, the last eight overlapping those before: the
-// compilers make a byte loop or a copy of unknown length a string
-// instruction, whose start costs more than the scan before it.
+// where there are as many, the last eight overlapping those before, and
+// fewer in two overlapping halves: the compilers make a byte loop, or a
+// copy of unknown length, a string instruction or a call to the C library,
+// either of which costs more than the scan before it.
 inline void CopyDigitRun(char* to, const char* from, std::size_t count) {
   if (count >= 8) {
     for (std::size_t i = 0; i + 8 < count; i += 8) {
@@ -294,8 +295,11 @@ inline void CopyDigitRun(char* to, const char* from, std::size_t count) {
   } else if (count >= 4) {
     std::memcpy(to, from, 4);
     std::memcpy(to + count - 4, from + count - 4, 4);
-  } else {
-    for (std::size_t i = 0; i < count; ++i) to[i] = from[i];
+  } else if (count >= 2) {
+    std::memcpy(to, from, 2);
+    std::memcpy(to + count - 2, from + count - 2, 2);
+  } else if (count == 1) {
+    to[0] = from[0];
   }
 }
 

@@ -221,7 +221,9 @@ U128 CoefficientOf(const ExactText& text) {
     left_view = ViewOfExactText(exact_left);
     left_exact = true;
   }
-  if (!right_exact && right_view.rest != nullptr &&
+  // The right one only when the left is read: a long text for decNumber
+  // is not scanned further.
+  if (left_exact && !right_exact && right_view.rest != nullptr &&
       ReadRestOfExactText(right_view, &exact_right)) {
     right_view = ViewOfExactText(exact_right);
     right_exact = true;
@@ -287,9 +289,12 @@ char* NUMVALE_CALL DecimalAdd(const char* left, char* right) {
 }
 
 int32_t NUMVALE_CALL DecimalCompare(const char* left, const char* right) {
-  ExactTextView a, b;
+  ExactTextView a, b{};
   const bool a_exact = ReadExactTextView(left, &a);
-  const bool b_exact = ReadExactTextView(right, &b);
+  // A left text that is special or for decNumber leaves the right one to
+  // the same readers.
+  const bool b_exact =
+      (a_exact || a.rest != nullptr) && ReadExactTextView(right, &b);
   if (a_exact && b_exact) return CompareExactTextViews(a, b);
   return CompareOtherTexts(left, a, a_exact, right, b, b_exact);
 }
