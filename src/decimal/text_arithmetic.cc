@@ -4,7 +4,8 @@
 // 34 digits, brought into range, invalid text a quiet NaN) before any
 // arithmetic, the left text first; both are read before the right buffer is
 // written, so one buffer may be both arguments. Texts that read exactly are
-// ordered, and added, without decNumber, with the same results: where a
+// ordered (where they stand, when they have at most 34 digits), and added,
+// without decNumber, with the same results: where a
 // 64-bit division is one instruction, in 64 bits when the sum is exact
 // (exact_text.h), else on binary coefficients as Decfloat34Add adds records
 // (fast_paths.h); elsewhere in nine-digit groups as Decfloat34Add adds them
@@ -205,31 +206,22 @@ U128 CoefficientOf(const ExactText& text) {
                          out);
 }
 
-// DecimalCompare of texts that are not both read in place (left_exact,
-// right_exact): rounded as they are read, from where their views stopped,
-// special, or for decNumber. Out of line, so that the export's own frame
-// holds none of these readers' arrays (nor, where the stack is guarded, the
-// guard's check).
-[[gnu::noinline]] int32_t CompareOtherTexts(const char* left,
-                                            ExactTextView left_view,
-                                            bool left_exact, const char* right,
-                                            ExactTextView right_view,
-                                            bool right_exact) {
+// DecimalCompare of two texts of which one (the left when left_partial)
+// was not read in place: rounded as it is read, from where its view,
+// partial, stopped; special; or for decNumber. The other one, if it
+// counts, is read again in full. Out of line, so that the export's own
+// frame holds none of these readers' arrays (nor, where the stack is
+// guarded, the guard's check).
+[[gnu::noinline]] int32_t CompareOtherTexts(const char* left, const char* right,
+                                            ExactTextView partial,
+                                            bool left_partial) {
   ExactText exact_left, exact_right;
-  if (!left_exact && left_view.rest != nullptr &&
-      ReadRestOfExactText(left_view, &exact_left)) {
-    left_view = ViewOfExactText(exact_left);
-    left_exact = true;
-  }
-  // The right one only when the left is read: a long text for decNumber
-  // is not scanned further.
-  if (left_exact && !right_exact && right_view.rest != nullptr &&
-      ReadRestOfExactText(right_view, &exact_right)) {
-    right_view = ViewOfExactText(exact_right);
-    right_exact = true;
-  }
-  if (left_exact && right_exact) {
-    return CompareExactTextViews(left_view, right_view);
+  ExactText& exact_partial = left_partial ? exact_left : exact_right;
+  ExactText& exact_other = left_partial ? exact_right : exact_left;
+  if (partial.rest != nullptr && ReadRestOfExactText(partial, &exact_partial) &&
+      ReadExactText(left_partial ? right : left, &exact_other)) {
+    return CompareExactTextViews(ViewOfExactText(exact_left),
+                                 ViewOfExactText(exact_right));
   }
   int32_t decided;
   if (CompareSpecialTexts(left, right, &decided)) return decided;
@@ -289,14 +281,14 @@ char* NUMVALE_CALL DecimalAdd(const char* left, char* right) {
 }
 
 int32_t NUMVALE_CALL DecimalCompare(const char* left, const char* right) {
-  ExactTextView a, b{};
-  const bool a_exact = ReadExactTextView(left, &a);
-  // A left text that is special or for decNumber leaves the right one to
-  // the same readers.
-  const bool b_exact =
-      (a_exact || a.rest != nullptr) && ReadExactTextView(right, &b);
-  if (a_exact && b_exact) return CompareExactTextViews(a, b);
-  return CompareOtherTexts(left, a, a_exact, right, b, b_exact);
+  ExactTextView a, b;
+  if (!ReadExactTextView(left, &a)) {
+    return CompareOtherTexts(left, right, a, true);
+  }
+  if (!ReadExactTextView(right, &b)) {
+    return CompareOtherTexts(left, right, b, false);
+  }
+  return CompareExactTextViews(a, b);
 }
 
 }  // extern "C"
