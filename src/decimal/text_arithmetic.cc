@@ -207,18 +207,25 @@ U128 CoefficientOf(const ExactText& text) {
 }
 
 // DecimalCompare of two texts of which one (the left when left_partial)
-// was not read in place: rounded as it is read, from where its view,
-// partial, stopped; special; or for decNumber. The other one, if it
-// counts, is read again in full. Out of line, so that the export's own
-// frame holds none of these readers' arrays (nor, where the stack is
-// guarded, the guard's check).
+// was not read in place: rounded as it is read, from where its view
+// stopped (rest, with the view's runs of the first 34 digits); special, or
+// for decNumber (rest nullptr). The other one, if it counts, is read again
+// in full. Out of line, so that the export's own frame holds none of these
+// readers' arrays (nor, where the stack is guarded, the guard's check); the
+// view's fields passed one by one, since a view passed whole went through
+// memory in pieces that wider loads then waited for.
 [[gnu::noinline]] int32_t CompareOtherTexts(const char* left, const char* right,
-                                            ExactTextView partial,
-                                            bool left_partial) {
+                                            bool left_partial, const char* rest,
+                                            bool negative, const char* whole,
+                                            int32_t whole_count,
+                                            const char* fraction) {
   ExactText exact_left, exact_right;
   ExactText& exact_partial = left_partial ? exact_left : exact_right;
   ExactText& exact_other = left_partial ? exact_right : exact_left;
-  if (partial.rest != nullptr && ReadRestOfExactText(partial, &exact_partial) &&
+  // Its count and adjusted exponent are not read on.
+  const ExactTextView partial{negative, 0, whole_count, whole,
+                              fraction, 0, rest};
+  if (rest != nullptr && ReadRestOfExactText(partial, &exact_partial) &&
       ReadExactText(left_partial ? right : left, &exact_other)) {
     return CompareExactTextViews(ViewOfExactText(exact_left),
                                  ViewOfExactText(exact_right));
@@ -283,10 +290,12 @@ char* NUMVALE_CALL DecimalAdd(const char* left, char* right) {
 int32_t NUMVALE_CALL DecimalCompare(const char* left, const char* right) {
   ExactTextView a, b;
   if (!ReadExactTextView(left, &a)) {
-    return CompareOtherTexts(left, right, a, true);
+    return CompareOtherTexts(left, right, true, a.rest, a.negative, a.whole,
+                             a.whole_count, a.fraction);
   }
   if (!ReadExactTextView(right, &b)) {
-    return CompareOtherTexts(left, right, b, false);
+    return CompareOtherTexts(left, right, false, b.rest, b.negative, b.whole,
+                             b.whole_count, b.fraction);
   }
   return CompareExactTextViews(a, b);
 }
