@@ -8,10 +8,11 @@
 // would round it so, and an exponent past the largest is clamped as
 // decNumber clamps it. Two such values are ordered by their signs, then the
 // places of their first significant digits, then the digits, which the text
-// already holds; and when both coefficients fit 18 digits at the smaller
-// exponent, their sum is exact, as decNumberAdd then gives it. Every other
-// text (a value out of range, a special value, broken syntax) is left to
-// decNumber.
+// already holds (one of at most 34 is ordered where it stands, with no
+// copy: ExactTextView); and when both coefficients fit 18 digits at the
+// smaller exponent, their sum is exact, as decNumberAdd then gives it. Every
+// other text (a value out of range, a special value, broken syntax) is left
+// to decNumber.
 #ifndef NUMVALE_DECIMAL_EXACT_TEXT_H_
 #define NUMVALE_DECIMAL_EXACT_TEXT_H_
 
@@ -229,6 +230,7 @@ struct ExactTextView {
 inline bool ReadExactTextView(const char* text, ExactTextView* out) {
   using namespace exact_text_internal;
   const char* c = text;
+  out->fraction = nullptr;
   out->rest = nullptr;
   out->negative = *c == '-';
   if (*c == '+' || *c == '-') ++c;
