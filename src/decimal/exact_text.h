@@ -8,10 +8,11 @@
 // would round it so, and an exponent past the largest is clamped as
 // decNumber clamps it. Two such values are ordered by their signs, then the
 // places of their first significant digits, then the digits, which the text
-// already holds; and when both coefficients fit 18 digits at the smaller
-// exponent, their sum is exact, as decNumberAdd then gives it. Every other
-// text (a value out of range, a special value, broken syntax) is left to
-// decNumber.
+// already holds (one of at most 34 is ordered where it stands, with no
+// copy: ExactTextView); and when both coefficients fit 18 digits at the
+// smaller exponent, their sum is exact, as decNumberAdd then gives it. Every
+// other text (a value out of range, a special value, broken syntax) is left
+// to decNumber.
 #ifndef NUMVALE_DECIMAL_EXACT_TEXT_H_
 #define NUMVALE_DECIMAL_EXACT_TEXT_H_
 
@@ -68,29 +69,45 @@ namespace exact_text_internal {
 
 constexpr int32_t kKept = 34;  // the significant digits a text keeps
 
+// The exponent part at c, if any (the letter, a sign and at most
+// kExponentDigits significant digits), into *exponent, and then the text's
+// end; false at any other character.
+inline bool ReadExponentAndEnd(const char* c, int32_t* exponent) {
+  int32_t value = 0;
+  if (*c == 'e' || *c == 'E') {
+    ++c;
+    const bool negative = *c == '-';
+    if (*c == '+' || *c == '-') ++c;
+    if (!IsDigit(*c)) return false;
+    while (*c == '0') ++c;
+    for (int read = 0; IsDigit(*c); ++c) {
+      if (++read > kExponentDigits) return false;
+      value = value * 10 + (*c - '0');
+    }
+    if (negative) value = -value;
+  }
+  *exponent = value;
+  return *c == '\0';
+}
+
+// A value of count digits, the last at exponent and the first at adjusted,
+// that decNumber cannot read exactly: a clamped exponent (above
+// kLargestExponent) keeps its value, and so does a zero's at either end.
+inline bool OutOfRange(int32_t count, int64_t exponent, int64_t adjusted) {
+  return count != 0 &&
+         (exponent < kSmallestExponent || adjusted > kLargestAdjusted);
+}
+
 // The rest of a text whose count digits are in out: its exponent and its
 // end, then the rounding of the digits dropped past the 34th (when
 // kDropped) and the exponent's range.
 template <bool kDropped>
 inline bool ReadTextEnd(const char* c, int32_t count, int64_t fraction_digits,
                         const DroppedDigits* dropped, ExactText* out) {
-  int64_t exponent = 0;
-  if (*c == 'e' || *c == 'E') {
-    ++c;
-    const bool negative_exponent = *c == '-';
-    if (*c == '+' || *c == '-') ++c;
-    if (!IsDigit(*c)) return false;
-    while (*c == '0') ++c;
-    for (int read = 0; IsDigit(*c); ++c) {
-      if (++read > kExponentDigits) return false;
-      exponent = exponent * 10 + (*c - '0');
-    }
-    if (negative_exponent) exponent = -exponent;
-  }
-  if (*c != '\0') return false;
-
+  int32_t written_exponent;
+  if (!ReadExponentAndEnd(c, &written_exponent)) return false;
   out->count = count;
-  exponent -= fraction_digits;
+  int64_t exponent = written_exponent - fraction_digits;
   out->status = 0;
   if constexpr (kDropped) {
     // Subnormal before the rounding (999..9 may carry to the smallest
@@ -106,10 +123,7 @@ inline bool ReadTextEnd(const char* c, int32_t count, int64_t fraction_digits,
   if (__builtin_expect(static_cast<uint64_t>(exponent - kSmallestExponent) >
                            kLargestExponent - kSmallestExponent,
                        0)) {
-    if (count != 0 &&
-        (exponent < kSmallestExponent || out->adjusted > kLargestAdjusted)) {
-      return false;
-    }
+    if (OutOfRange(count, exponent, out->adjusted)) return false;
     out->status = DEC_Clamped;
     if (count == 0) {
       out->exponent =
@@ -192,6 +206,196 @@ inline bool ReadExactText(const char* text, ExactText* out) {
   return ReadTextEnd<false>(c, count, fraction_digits, nullptr, out);
 }
 
+// A text of at most 34 significant digits that reads exactly, seen where it
+// stands: its digits are the count - whole_count after the full stop from
+// fraction on behind the whole_count before it from whole on, so that
+// ordering two texts copies none of them.
+struct ExactTextView {
+  bool negative;
+  int32_t count;        // significant digits; 0: zero
+  int32_t whole_count;  // those before the full stop
+  const char* whole;
+  const char* fraction;
+  int32_t adjusted;  // the exponent of the first significant digit
+  // A text of more digits: its 35th significant digit, where
+  // ReadRestOfExactText goes on; else nullptr.
+  const char* rest;
+};
+
+// Reads text into *out as ReadExactText reads a text of at most 34
+// significant digits, whose value is read without rounding (or with its
+// exponent clamped, which keeps it); false for every other text, which is
+// for ReadExactText (from out->rest on, when it has more digits) or
+// decNumber.
+inline bool ReadExactTextView(const char* text, ExactTextView* out) {
+  using namespace exact_text_internal;
+  const char* c = text;
+  out->fraction = nullptr;
+  out->rest = nullptr;
+  out->negative = *c == '-';
+  if (*c == '+' || *c == '-') ++c;
+  bool any_digit = false;
+  int32_t count = 0;
+  while (*c == '0') {
+    ++c;
+    any_digit = true;
+  }
+  out->whole = c;
+  for (; IsDigit(*c); ++c) {
+    if (__builtin_expect(count == kKept, 0)) {
+      out->whole_count = count;
+      out->rest = c;
+      return false;
+    }
+    ++count;
+    any_digit = true;
+  }
+  out->whole_count = count;
+  out->fraction = c;
+  int32_t fraction_digits = 0;
+  if (*c == '.') {
+    ++c;
+    if (count == 0) {
+      for (; *c == '0'; ++c) {
+        if (++fraction_digits > kZeroLimit) return false;
+        any_digit = true;
+      }
+    }
+    out->fraction = c;
+    for (; IsDigit(*c); ++c) {
+      if (__builtin_expect(count == kKept, 0)) {
+        out->rest = c;
+        return false;
+      }
+      ++count;
+      any_digit = true;
+    }
+    fraction_digits += count - out->whole_count;
+  }
+  if (!any_digit) return false;
+  int32_t exponent;
+  if (!ReadExponentAndEnd(c, &exponent)) return false;
+  exponent -= fraction_digits;
+  out->count = count;
+  out->adjusted = exponent + count - 1;
+  return !OutOfRange(count, exponent, out->adjusted);
+}
+
+namespace exact_text_internal {
+
+// Copies the count (at most 34) characters at from to to, eight at a time
+// where there are as many, the last eight overlapping those before, and
+// fewer in two overlapping halves: the compilers make a byte loop, or a
+// copy of unknown length, a string instruction or a call to the C library,
+// either of which costs more than the scan before it.
+inline void CopyDigitRun(char* to, const char* from, std::size_t count) {
+  if (count >= 8) {
+    for (std::size_t i = 0; i + 8 < count; i += 8) {
+      std::memcpy(to + i, from + i, 8);
+    }
+    std::memcpy(to + count - 8, from + count - 8, 8);
+  } else if (count >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + count - 4, from + count - 4, 4);
+  } else if (count >= 2) {
+    std::memcpy(to, from, 2);
+    std::memcpy(to + count - 2, from + count - 2, 2);
+  } else if (count == 1) {
+    to[0] = from[0];
+  }
+}
+
+}  // namespace exact_text_internal
+
+// Reads on into *out as ReadExactText reads a text whose view stopped at
+// its 35th significant digit, without reading the first 34 again: their
+// copy, then the rest from view.rest on.
+inline bool ReadRestOfExactText(const ExactTextView& view, ExactText* out) {
+  using namespace exact_text_internal;
+  out->negative = view.negative;
+  char* const digits = out->Digits();
+  const auto whole_count = static_cast<std::size_t>(view.whole_count);
+  CopyDigitRun(digits, view.whole, whole_count);
+  // Stopped before the full stop, or past it: then the fraction's digits
+  // so far are those after the full stop (view.whole + whole_count) before
+  // view.rest, its leading zeros included.
+  const char* const full_stop = view.whole + whole_count;
+  if (view.rest == full_stop) return ReadDroppedDigits(view.rest, true, 0, out);
+  CopyDigitRun(digits + whole_count, view.fraction, kKept - whole_count);
+  return ReadDroppedDigits(view.rest, false, view.rest - (full_stop + 1), out);
+}
+
+// The view of a text already read (rounded or clamped), its digits one run.
+inline ExactTextView ViewOfExactText(const ExactText& text) {
+  return {text.negative,
+          text.count,
+          text.count,
+          text.Digits(),
+          text.Digits() + text.count,
+          static_cast<int32_t>(text.adjusted),
+          nullptr};
+}
+
+namespace exact_text_internal {
+
+// The digit i of a view, and those after it in the same run.
+inline const char* DigitsFrom(const ExactTextView& text, int32_t i) {
+  return i < text.whole_count ? text.whole + i
+                              : text.fraction + (i - text.whole_count);
+}
+
+// Whether a digit of text from the ith on is not 0.
+inline bool AnyNonzeroFrom(const ExactTextView& text, int32_t i) {
+  for (; i < text.whole_count; ++i) {
+    if (text.whole[i] != '0') return true;
+  }
+  for (; i < text.count; ++i) {
+    if (text.fraction[i - text.whole_count] != '0') return true;
+  }
+  return false;
+}
+
+// The order of the digits of a and b, whose first ones are at the same
+// place: those of the shorter against as many of the longer's, then the
+// longer one is larger when any of its remaining digits is not 0.
+inline int32_t CompareViewDigits(const ExactTextView& a,
+                                 const ExactTextView& b) {
+  const int32_t shorter = a.count < b.count ? a.count : b.count;
+  // Where either text's digits pass its full stop, the digits compared
+  // move to the other run: at most three pieces, each within one run of
+  // each text.
+  for (int32_t i = 0; i < shorter;) {
+    int32_t end = shorter;
+    if (a.whole_count > i && a.whole_count < end) end = a.whole_count;
+    if (b.whole_count > i && b.whole_count < end) end = b.whole_count;
+    const char* const x = DigitsFrom(a, i);
+    const char* const y = DigitsFrom(b, i);
+    for (int32_t k = 0; k < end - i; ++k) {
+      if (x[k] != y[k]) return x[k] < y[k] ? -1 : 1;
+    }
+    i = end;
+  }
+  if (a.count > shorter) return AnyNonzeroFrom(a, shorter) ? 1 : 0;
+  return AnyNonzeroFrom(b, shorter) ? -1 : 0;
+}
+
+}  // namespace exact_text_internal
+
+// -1, 0 or 1 as a is less than, equal to or greater than b: by their signs
+// (zeros of either sign are equal), the places of their first significant
+// digits, then the digits.
+inline int32_t CompareExactTextViews(const ExactTextView& a,
+                                     const ExactTextView& b) {
+  const int32_t sign_a = a.count == 0 ? 0 : a.negative ? -1 : 1;
+  const int32_t sign_b = b.count == 0 ? 0 : b.negative ? -1 : 1;
+  if (sign_a != sign_b) return sign_a < sign_b ? -1 : 1;
+  if (sign_a == 0) return 0;
+  const int32_t magnitude = a.adjusted != b.adjusted
+                                ? (a.adjusted < b.adjusted ? -1 : 1)
+                                : exact_text_internal::CompareViewDigits(a, b);
+  return sign_a * magnitude;
+}
+
 // The canonical declet of the three digit characters at d, from the
 // table: a chain of multiplications would hold a text's declets up.
 inline uint64_t DecletOfDigits(const char* d) {
@@ -237,35 +441,6 @@ inline void ExactTextDeclets(ExactText& text, unsigned* lead, uint64_t* high,
   const char* const coefficient = text.Digits() + text.count - 34;
   *lead = static_cast<unsigned>(coefficient[0] - '0');
   DecletsOfDigits(coefficient + 1, high, low);
-}
-
-// -1, 0 or 1 as a is less than, equal to or greater than b.
-inline int32_t CompareExactTexts(const ExactText& a, const ExactText& b) {
-  const int32_t sign_a = a.count == 0 ? 0 : a.negative ? -1 : 1;
-  const int32_t sign_b = b.count == 0 ? 0 : b.negative ? -1 : 1;
-  if (sign_a != sign_b) return sign_a < sign_b ? -1 : 1;
-  if (sign_a == 0) return 0;
-  int32_t magnitude;
-  if (a.adjusted != b.adjusted) {
-    magnitude = a.adjusted < b.adjusted ? -1 : 1;
-  } else {
-    // Digits at the same places; past the shorter, the longer one is
-    // larger when any of its remaining digits is not 0.
-    const int32_t shorter = a.count < b.count ? a.count : b.count;
-    const int order =
-        std::memcmp(a.Digits(), b.Digits(), static_cast<std::size_t>(shorter));
-    if (order != 0) {
-      magnitude = order < 0 ? -1 : 1;
-    } else {
-      const ExactText& longer = a.count > b.count ? a : b;
-      bool rest_nonzero = false;
-      for (int32_t i = shorter; i < longer.count; ++i) {
-        rest_nonzero |= longer.Digits()[i] != '0';
-      }
-      magnitude = !rest_nonzero ? 0 : &longer == &a ? 1 : -1;
-    }
-  }
-  return sign_a * magnitude;
 }
 
 // A sum: its sign, digits (characters, the first significant unless the sum

@@ -4,7 +4,8 @@
 // 34 digits, brought into range, invalid text a quiet NaN) before any
 // arithmetic, the left text first; both are read before the right buffer is
 // written, so one buffer may be both arguments. Texts that read exactly are
-// ordered, and added, without decNumber, with the same results: where a
+// ordered (where they stand, when they have at most 34 digits), and added,
+// without decNumber, with the same results: where a
 // 64-bit division is one instruction, in 64 bits when the sum is exact
 // (exact_text.h), else on binary coefficients as Decfloat34Add adds records
 // (fast_paths.h); elsewhere in nine-digit groups as Decfloat34Add adds them
@@ -22,21 +23,25 @@
 using numvale::decimal::AddExactTexts;
 using numvale::decimal::AddFinite;
 using numvale::decimal::AddSpecialTexts;
-using numvale::decimal::CompareExactTexts;
+using numvale::decimal::CompareExactTextViews;
 using numvale::decimal::CompareSpecialTexts;
 using numvale::decimal::Decimal128Context;
 using numvale::decimal::DigitCount;
 using numvale::decimal::DivSmall;
 using numvale::decimal::ExactSum;
 using numvale::decimal::ExactText;
+using numvale::decimal::ExactTextView;
 using numvale::decimal::Finite;
 using numvale::decimal::GroupedFinite;
 using numvale::decimal::IsZero;
 using numvale::decimal::MulWide;
 using numvale::decimal::ReadExactText;
+using numvale::decimal::ReadExactTextView;
+using numvale::decimal::ReadRestOfExactText;
 using numvale::decimal::ShortenLongText;
 using numvale::decimal::ShortText;
 using numvale::decimal::U128;
+using numvale::decimal::ViewOfExactText;
 
 namespace {
 
@@ -201,6 +206,39 @@ U128 CoefficientOf(const ExactText& text) {
                          out);
 }
 
+// DecimalCompare of two texts of which one (the left when left_partial)
+// was not read in place: rounded as it is read, from where its view
+// stopped (rest, with the view's runs of the first 34 digits); special, or
+// for decNumber (rest nullptr). The other one, if it counts, is read again
+// in full. Out of line, so that the export's own frame holds none of these
+// readers' arrays (nor, where the stack is guarded, the guard's check); the
+// view's fields passed one by one, since a view passed whole went through
+// memory in pieces that wider loads then waited for.
+[[gnu::noinline]] int32_t CompareOtherTexts(const char* left, const char* right,
+                                            bool left_partial, const char* rest,
+                                            bool negative, const char* whole,
+                                            int32_t whole_count,
+                                            const char* fraction) {
+  ExactText exact_left, exact_right;
+  ExactText& exact_partial = left_partial ? exact_left : exact_right;
+  ExactText& exact_other = left_partial ? exact_right : exact_left;
+  // Its count and adjusted exponent are not read on.
+  const ExactTextView partial{negative, 0, whole_count, whole,
+                              fraction, 0, rest};
+  if (rest != nullptr && ReadRestOfExactText(partial, &exact_partial) &&
+      ReadExactText(left_partial ? right : left, &exact_other)) {
+    return CompareExactTextViews(ViewOfExactText(exact_left),
+                                 ViewOfExactText(exact_right));
+  }
+  int32_t decided;
+  if (CompareSpecialTexts(left, right, &decided)) return decided;
+  decContext context = Decimal128Context();
+  decNumber a, b, order;
+  ReadOperands(left, right, &context, &a, &b);
+  decNumberCompare(&order, &a, &b, &context);
+  return decNumberToInt32(&order, &context);
+}
+
 }  // namespace
 
 extern "C" {
@@ -250,17 +288,16 @@ char* NUMVALE_CALL DecimalAdd(const char* left, char* right) {
 }
 
 int32_t NUMVALE_CALL DecimalCompare(const char* left, const char* right) {
-  ExactText exact_left, exact_right;
-  if (ReadExactText(left, &exact_left) && ReadExactText(right, &exact_right)) {
-    return CompareExactTexts(exact_left, exact_right);
+  ExactTextView a, b;
+  if (!ReadExactTextView(left, &a)) {
+    return CompareOtherTexts(left, right, true, a.rest, a.negative, a.whole,
+                             a.whole_count, a.fraction);
   }
-  int32_t decided;
-  if (CompareSpecialTexts(left, right, &decided)) return decided;
-  decContext context = Decimal128Context();
-  decNumber a, b, order;
-  ReadOperands(left, right, &context, &a, &b);
-  decNumberCompare(&order, &a, &b, &context);
-  return decNumberToInt32(&order, &context);
+  if (!ReadExactTextView(right, &b)) {
+    return CompareOtherTexts(left, right, false, b.rest, b.negative, b.whole,
+                             b.whole_count, b.fraction);
+  }
+  return CompareExactTextViews(a, b);
 }
 
 }  // extern "C"

@@ -435,6 +435,109 @@ TEST(TextOperands, AgreeWithReadingIntoRecordsOnNearTexts) {
   EXPECT_EQ(differences, 0) << "of " << cases << " pairs";
 }
 
+// One value written in two layouts, DecimalCompare against decNumber: the
+// full stop anywhere in the digits, ahead of them ("0.", ".") or after them,
+// a fraction's leading zeros, leading and trailing zeros, with an exponent
+// or without; a coefficient of exactly 34 digits, or one that trailing
+// zeros take past 34; exponents near 0 and at both ends of the range,
+// clamped ones included. The other text is the same value, or one with a
+// digit one up or down, or one with one more digit: the order is decided
+// at a place where the two texts' full stops split their digits
+// differently.
+class LayoutSource {
+ public:
+  explicit LayoutSource(uint64_t seed) : source_(seed) {}
+
+  std::pair<std::string, std::string> Next() {
+    const unsigned count = source_.Below(3) == 0 ? 34 : 1 + source_.Below(34);
+    std::string digits(1, static_cast<char>('1' + source_.Below(9)));
+    while (digits.size() < count) {
+      digits += static_cast<char>('0' + source_.Below(10));
+    }
+    int exponent;  // of the last digit
+    switch (source_.Below(4)) {
+      case 0:
+        exponent = -6176 + static_cast<int>(source_.Below(8));
+        break;
+      case 1:  // up to the largest adjusted exponent, 6144
+        exponent = 6145 - static_cast<int>(count + source_.Below(8));
+        break;
+      default:
+        exponent =
+            static_cast<int>(source_.Below(41)) - 20 - static_cast<int>(count);
+        break;
+    }
+    const bool negative = source_.Below(2) != 0;
+    std::string other = digits;
+    int other_exponent = exponent;
+    switch (source_.Below(4)) {
+      case 0: {  // one digit one up or down
+        const size_t at = source_.Below(count);
+        const char d = other[at];
+        other[at] =
+            static_cast<char>(d == '9'   ? '8'
+                              : d == '0' ? '1'
+                                         : d + (source_.Below(2) ? 1 : -1));
+        break;
+      }
+      case 1:  // one more digit, 0 or not
+        other += static_cast<char>('0' + source_.Below(10));
+        --other_exponent;
+        break;
+      default:
+        break;
+    }
+    return {Layout(negative, digits, exponent),
+            Layout(negative != (source_.Below(8) == 0), other, other_exponent)};
+  }
+
+ private:
+  std::string Layout(bool negative, std::string digits, int exponent) {
+    std::string text = negative ? "-" : source_.Below(8) == 0 ? "+" : "";
+    const unsigned trailing = source_.Below(3) == 0 ? source_.Below(4) : 0;
+    digits += std::string(trailing, '0');
+    exponent -= static_cast<int>(trailing);
+    switch (source_.Below(4)) {
+      case 0:  // no full stop
+        if (source_.Below(4) == 0) digits.insert(0, source_.Below(3), '0');
+        break;
+      case 1: {  // ahead of the digits, after zeros of the fraction
+        const unsigned zeros = source_.Below(4);
+        exponent += static_cast<int>(digits.size() + zeros);
+        digits =
+            (source_.Below(2) ? "0." : ".") + std::string(zeros, '0') + digits;
+        break;
+      }
+      default: {  // within the digits or after them
+        const size_t point =
+            1 + source_.Below(static_cast<unsigned>(digits.size()));
+        exponent += static_cast<int>(digits.size() - point);
+        digits.insert(point, ".");
+        break;
+      }
+    }
+    text += digits;
+    if (exponent != 0 || source_.Below(2) == 0) {
+      text += (source_.Below(2) ? "E" : "e") + std::to_string(exponent);
+    }
+    return text;
+  }
+
+  TextSource source_;
+};
+
+TEST(TextOperands, CompareAgreesWithReadingIntoRecordsOnLayouts) {
+  LayoutSource source(51);
+  const long cases = RandomCases(kRandomCases);
+  long differences = 0;
+  for (long i = 0; i < cases; ++i) {
+    const auto [left, right] = source.Next();
+    CheckOrder(left, right, &differences);
+    CheckOrder(right, left, &differences);
+  }
+  EXPECT_EQ(differences, 0) << "of " << 2 * cases << " comparisons";
+}
+
 // Sums of long coefficients, which are added on binary coefficients: two
 // of up to 34 digits with exponents 0 to 40 apart, so that the sum carries
 // into a 35th digit and more and is rounded; a tie at the first dropped
