@@ -78,17 +78,26 @@ __attribute__((noinline)) void ApplyBeyondRange(Operation operation,
 
 // The order of two finite records that the fields leave open (equal
 // adjusted exponents, different exponents), on their coefficients aligned.
-// Infinities and NaNs never come here, so both decode. Out of line: the
-// decoding's registers and, on 32-bit targets, its wide multiplications
-// would otherwise widen the frame of every comparison.
-__attribute__((noinline)) int32_t CompareDecoded(Words128 left,
-                                                 Words128 right) {
+// Infinities and NaNs never come here, so both decode.
+int32_t CompareDecoded(Words128 left, Words128 right) {
   Finite left_value, right_value;
   dpd::DecodeDecimal128(left.high, left.low, &left_value);
   dpd::DecodeDecimal128(right.high, right.low, &right_value);
   return CompareFinite(left_value, right_value);
 }
 
+// The same out of line, for 32-bit targets: there the decoding's wide
+// multiplications would widen the frame of every comparison and, in a
+// hardened build, bring the stack check into it. Where a 64-bit
+// multiplication is one instruction, the decoding inline costs less than
+// the call (and this one is unused).
+[[maybe_unused]] __attribute__((noinline)) int32_t CompareDecodedOutOfLine(
+    Words128 left, Words128 right) {
+  return CompareDecoded(left, right);
+}
+
+// decimal64's, out of line on every target: inlined, it measured slower
+// on 64-bit ones too.
 __attribute__((noinline)) int32_t CompareDecoded(uint64_t left,
                                                  uint64_t right) {
   Finite left_value, right_value;
@@ -213,7 +222,11 @@ int32_t NUMVALE_CALL Decfloat34Compare(const Decfloat34* a,
   const Words128 left = Load(a), right = Load(b);
   int32_t decided;
   if (CompareRecords(left, right, &decided)) return decided;
-  return CompareDecoded(left, right);
+  if constexpr (numvale::wide::kNativeDivide64) {
+    return CompareDecoded(left, right);
+  } else {
+    return CompareDecodedOutOfLine(left, right);
+  }
 }
 
 int32_t NUMVALE_CALL Decimal64Compare(const Decimal64* left,
