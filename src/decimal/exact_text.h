@@ -162,22 +162,14 @@ inline bool ReadTextEnd(const char* c, int32_t count, int64_t fraction_digits,
 
 }  // namespace exact_text_internal
 
-namespace exact_text_internal {
-
-// The syntax of a number's sign and digits, which both readers below
-// follow: a sign, the digits before a full stop and after it, leading zeros
-// skipped (a fraction's only up to kZeroLimit), at least one digit in all.
-// The reader is told the sign (Sign), where the whole part's significant
-// digits start (Whole), how many it has (WholeEnd) and where the
-// fraction's start (Fraction); each significant digit up to the 34th goes
-// to Keep. At the 35th, c, the reader's Past34(c, in_whole_part,
-// fraction_digits) decides, and past the digits its End(c, count,
-// fraction_digits), fraction_digits being those after the full stop read
-// so far; false for a text without digits.
-template <typename Reader>
-inline bool ScanNumber(const char* text, Reader& reader) {
+// Reads text into *out when decNumber reads it exactly, rounds it to 34
+// digits or clamps its exponent (see above); false when the text is for
+// decNumber to read.
+inline bool ReadExactText(const char* text, ExactText* out) {
+  using namespace exact_text_internal;
+  char* const digits = out->Digits();
   const char* c = text;
-  reader.Sign(*c == '-');
+  out->negative = *c == '-';
   if (*c == '+' || *c == '-') ++c;
   bool any_digit = false;
   int32_t count = 0;
@@ -185,14 +177,14 @@ inline bool ScanNumber(const char* text, Reader& reader) {
     ++c;
     any_digit = true;
   }
-  reader.Whole(c);
   for (; IsDigit(*c); ++c) {
-    if (__builtin_expect(count == kKept, 0)) return reader.Past34(c, true, 0);
-    reader.Keep(count++, *c);
+    if (__builtin_expect(count == kKept, 0)) {
+      return ReadDroppedDigits(c, true, 0, out);
+    }
+    digits[count++] = *c;
     any_digit = true;
   }
-  reader.WholeEnd(count);
-  int32_t fraction_digits = 0;
+  int64_t fraction_digits = 0;
   if (*c == '.') {
     ++c;
     if (count == 0) {
@@ -201,45 +193,17 @@ inline bool ScanNumber(const char* text, Reader& reader) {
         any_digit = true;
       }
     }
-    reader.Fraction(c);
     for (; IsDigit(*c); ++c) {
       if (__builtin_expect(count == kKept, 0)) {
-        return reader.Past34(c, false, fraction_digits);
+        return ReadDroppedDigits(c, false, fraction_digits, out);
       }
-      reader.Keep(count++, *c);
+      digits[count++] = *c;
       ++fraction_digits;
       any_digit = true;
     }
   }
   if (!any_digit) return false;
-  return reader.End(c, count, fraction_digits);
-}
-
-// ReadExactText's part: the digits copied, the rest read on.
-struct CopyingReader {
-  ExactText* out;
-
-  void Sign(bool negative) { out->negative = negative; }
-  void Whole(const char*) {}
-  void WholeEnd(int32_t) {}
-  void Fraction(const char*) {}
-  void Keep(int32_t i, char digit) { out->Digits()[i] = digit; }
-  bool Past34(const char* c, bool in_whole_part, int32_t fraction_digits) {
-    return ReadDroppedDigits(c, in_whole_part, fraction_digits, out);
-  }
-  bool End(const char* c, int32_t count, int32_t fraction_digits) {
-    return ReadTextEnd<false>(c, count, fraction_digits, nullptr, out);
-  }
-};
-
-}  // namespace exact_text_internal
-
-// Reads text into *out when decNumber reads it exactly, rounds it to 34
-// digits or clamps its exponent (see above); false when the text is for
-// decNumber to read.
-inline bool ReadExactText(const char* text, ExactText* out) {
-  exact_text_internal::CopyingReader reader{out};
-  return exact_text_internal::ScanNumber(text, reader);
+  return ReadTextEnd<false>(c, count, fraction_digits, nullptr, out);
 }
 
 // A text of at most 34 significant digits that reads exactly, seen where it
@@ -258,46 +222,63 @@ struct ExactTextView {
   const char* rest;
 };
 
-namespace exact_text_internal {
-
-// ReadExactTextView's part: where the digits stand noted, none copied.
-struct ViewingReader {
-  ExactTextView* out;
-
-  void Sign(bool negative) { out->negative = negative; }
-  void Whole(const char* c) {
-    out->whole = c;
-    out->fraction = c;  // where no full stop follows, the digits' end
-    out->rest = nullptr;
-  }
-  void WholeEnd(int32_t count) { out->whole_count = count; }
-  void Fraction(const char* c) { out->fraction = c; }
-  void Keep(int32_t, char) {}
-  bool Past34(const char* c, bool in_whole_part, int32_t) {
-    if (in_whole_part) out->whole_count = kKept;
-    out->rest = c;
-    return false;
-  }
-  bool End(const char* c, int32_t count, int32_t fraction_digits) {
-    int32_t exponent;
-    if (!ReadExponentAndEnd(c, &exponent)) return false;
-    exponent -= fraction_digits;
-    out->count = count;
-    out->adjusted = exponent + count - 1;
-    return !OutOfRange(count, exponent, out->adjusted);
-  }
-};
-
-}  // namespace exact_text_internal
-
 // Reads text into *out as ReadExactText reads a text of at most 34
 // significant digits, whose value is read without rounding (or with its
 // exponent clamped, which keeps it); false for every other text, which is
 // for ReadExactText (from out->rest on, when it has more digits) or
 // decNumber.
 inline bool ReadExactTextView(const char* text, ExactTextView* out) {
-  exact_text_internal::ViewingReader reader{out};
-  return exact_text_internal::ScanNumber(text, reader);
+  using namespace exact_text_internal;
+  const char* c = text;
+  out->fraction = nullptr;
+  out->rest = nullptr;
+  out->negative = *c == '-';
+  if (*c == '+' || *c == '-') ++c;
+  bool any_digit = false;
+  int32_t count = 0;
+  while (*c == '0') {
+    ++c;
+    any_digit = true;
+  }
+  out->whole = c;
+  for (; IsDigit(*c); ++c) {
+    if (__builtin_expect(count == kKept, 0)) {
+      out->whole_count = count;
+      out->rest = c;
+      return false;
+    }
+    ++count;
+    any_digit = true;
+  }
+  out->whole_count = count;
+  out->fraction = c;
+  int32_t fraction_digits = 0;
+  if (*c == '.') {
+    ++c;
+    if (count == 0) {
+      for (; *c == '0'; ++c) {
+        if (++fraction_digits > kZeroLimit) return false;
+        any_digit = true;
+      }
+    }
+    out->fraction = c;
+    for (; IsDigit(*c); ++c) {
+      if (__builtin_expect(count == kKept, 0)) {
+        out->rest = c;
+        return false;
+      }
+      ++count;
+      any_digit = true;
+    }
+    fraction_digits += count - out->whole_count;
+  }
+  if (!any_digit) return false;
+  int32_t exponent;
+  if (!ReadExponentAndEnd(c, &exponent)) return false;
+  exponent -= fraction_digits;
+  out->count = count;
+  out->adjusted = exponent + count - 1;
+  return !OutOfRange(count, exponent, out->adjusted);
 }
 
 namespace exact_text_internal {
