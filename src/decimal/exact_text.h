@@ -227,6 +227,10 @@ struct ExactTextView {
 // exponent clamped, which keeps it); false for every other text, which is
 // for ReadExactText (from out->rest on, when it has more digits) or
 // decNumber.
+//
+// The syntax is ReadExactText's, scanned here again rather than through a
+// scan shared by both: shared, with a reader for each, it measured up to a
+// sixth slower on short texts in the 64-bit DLL.
 inline bool ReadExactTextView(const char* text, ExactTextView* out) {
   using namespace exact_text_internal;
   const char* c = text;
